@@ -1,0 +1,21 @@
+# The layers, lowest first. A layer may link only to layers listed before it,
+# so the dependency graph stays acyclic; editor_add_layer() enforces this.
+set(EDITOR_LAYERS base record board config document db grid joblevel replay ui)
+
+# editor_add_layer(<name> SOURCES ... [DEPENDS <layer>...] [LIBS <other libs>...])
+function(editor_add_layer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
+  list(FIND EDITOR_LAYERS ${name} own_index)
+  if(own_index EQUAL -1)
+    message(FATAL_ERROR "Unknown layer '${name}'")
+  endif()
+  foreach(dep IN LISTS ARG_DEPENDS)
+    list(FIND EDITOR_LAYERS ${dep} dep_index)
+    if(dep_index EQUAL -1 OR NOT dep_index LESS own_index)
+      message(FATAL_ERROR "Layer '${name}' may not depend on '${dep}'")
+    endif()
+  endforeach()
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_LIBS})
+endfunction()

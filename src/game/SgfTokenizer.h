@@ -1,0 +1,52 @@
+#pragma once
+
+#include "base/CodePage.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+enum class SgfToken {
+    Unexpected = 0, // any other character; consumed, text "<UNKNOWN>"
+    End = 1,        // end of text or NUL, or a value without its "]"; text "EOF"
+    Semicolon = 2,
+    Open = 3,
+    Close = 4,
+    Identifier = 5,
+    Value = 6,
+};
+
+// Reads SGF tokens from a text it does not own (the text must outlive it).
+// Identifiers are runs of letters of which the upper-case ones count (old
+// files write "GaMe" for GM); a run of lower-case letters alone is
+// unexpected. Inside a value a backslash makes the next byte literal, a
+// backslash before a line break removes both (soft break), and the two bytes
+// of a double-byte character of the code page are copied as they stand.
+class SgfTokenizer {
+public:
+    SgfTokenizer() = default;
+    SgfTokenizer(std::string_view text, CodePage codePage) { reset(text, codePage); }
+
+    void reset(std::string_view text, CodePage codePage);
+    SgfToken next();
+
+    // The identifier, the unescaped value, or the token's own text.
+    const std::string& tokenText() const { return tokenText_; }
+    SgfToken lastToken() const { return lastToken_; }
+    std::size_t tokenStart() const { return tokenStart_; }
+    std::size_t position() const { return pos_; }
+    void rewind(std::size_t position) { pos_ = position; }
+    std::string_view text() const { return text_; }
+    CodePage codePage() const { return codePage_; }
+
+private:
+    bool readValue();
+    void readIdentifier();
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::size_t tokenStart_ = 0;
+    SgfToken lastToken_ = SgfToken::End;
+    std::string tokenText_;
+    CodePage codePage_ = CodePage::Utf8;
+};

@@ -1,0 +1,40 @@
+#include "base/FileIo.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+class FileIoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("editor-fileio-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    fs::path folder;
+};
+
+TEST_F(FileIoTest, ReplacesTheTargetAndLeavesNoTemporaryFile)
+{
+    fs::path target = folder / "game.sgf";
+    ASSERT_TRUE(writeFileAtomically(target, "old"));
+    ::chmod(target.c_str(), 0600);
+    ASSERT_TRUE(writeFileAtomically(target, std::string("new\0bytes", 9)));
+    EXPECT_EQ(readWholeFile(target), std::string("new\0bytes", 9));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
+        ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(FileIoTest, FailureKeepsTheOldFileAndNamesTheProblem)
+{
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically(folder / "missing" / "x.sgf", "data", &error));
+    EXPECT_NE(error.find("missing"), std::string::npos);
+    EXPECT_FALSE(readWholeFile(folder / "nothing-here"));
+    EXPECT_EQ(readWholeFile(folder / "nothing-here").value_or("absent"), "absent");
+}
