@@ -42,7 +42,8 @@ inline std::size_t multiByteLength(CodePage codePage, std::string_view text, std
     auto trail = static_cast<unsigned char>(text[pos + 1]);
     switch (codePage) {
     case CodePage::Big5:
-        return lead >= 0xA1 && lead <= 0xF9 && ((trail >= 0x40 && trail <= 0x7F) || (trail >= 0xA1 && trail <= 0xFE))
+        return lead >= 0xA1 && lead <= 0xF9
+                && ((trail >= 0x40 && trail <= 0x7F) || (trail >= 0xA1 && trail <= 0xFE))
             ? 2
             : 1;
     case CodePage::Gbk:

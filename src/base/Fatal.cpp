@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 namespace {
-std::atomic<FatalErrorHandler> currentHandler{nullptr};
+std::atomic<FatalErrorHandler> currentHandler {nullptr};
 }
 
 void fatalError(const std::string& caption, const std::string& text)
@@ -16,4 +16,7 @@ void fatalError(const std::string& caption, const std::string& text)
     std::abort();
 }
 
-void setFatalErrorHandler(FatalErrorHandler handler) { currentHandler.store(handler); }
+void setFatalErrorHandler(FatalErrorHandler handler)
+{
+    currentHandler.store(handler);
+}

@@ -67,7 +67,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view con
     const std::filesystem::path temporary(pattern);
 
     mode_t mode = 0644;
-    struct stat existing{};
+    struct stat existing { };
     if (::stat(path.c_str(), &existing) == 0) {
         mode = existing.st_mode & 07777;
     } else {

@@ -13,4 +13,5 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 // or the complete new one, never a truncated mix. Keeps the permissions of an
 // existing target. On failure returns false, leaves the target untouched and
 // sets error (when given) to a text naming the failed step.
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view content, std::string* error = nullptr);
+bool writeFileAtomically(
+    const std::filesystem::path& path, std::string_view content, std::string* error = nullptr);

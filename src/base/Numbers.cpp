@@ -24,9 +24,15 @@ template <typename T> std::string toChars(T value)
 
 } // namespace
 
-std::string formatInt(std::int64_t value) { return toChars(value); }
+std::string formatInt(std::int64_t value)
+{
+    return toChars(value);
+}
 
-std::string formatUnsigned(std::uint64_t value) { return toChars(value); }
+std::string formatUnsigned(std::uint64_t value)
+{
+    return toChars(value);
+}
 
 std::string formatDouble(double value)
 {
@@ -101,8 +107,10 @@ std::int64_t leadingInt(std::string_view text)
         }
     }
     if (negative)
-        return magnitude >= limit ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(magnitude);
-    return magnitude >= limit ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(magnitude);
+        return magnitude >= limit ? std::numeric_limits<std::int64_t>::min()
+                                  : -static_cast<std::int64_t>(magnitude);
+    return magnitude >= limit ? std::numeric_limits<std::int64_t>::max()
+                              : static_cast<std::int64_t>(magnitude);
 }
 
 double leadingDouble(std::string_view text)

@@ -35,7 +35,8 @@ void destroyNode(BaseNode* node)
     delete node;
 }
 
-// Moves the comment and tags of a node that is going away to another node.
+} // namespace
+
 void handOverAnnotations(BaseNode* from, BaseNode* to)
 {
     if (!from->comment.empty()) {
@@ -53,8 +54,6 @@ void handOverAnnotations(BaseNode* from, BaseNode* to)
             addTagValue(to, entry.id, value);
     unbindTags(false);
 }
-
-} // namespace
 
 BranchNode* createRoot()
 {
@@ -106,7 +105,7 @@ void deleteSubtree(BaseNode* node)
         node->up->down = nullptr;
     if (BaseNode* left = node->getLeft(); left && left->getRight() == node)
         left->setRightRaw(nullptr);
-    std::vector<BaseNode*> rows{node};
+    std::vector<BaseNode*> rows {node};
     while (!rows.empty()) {
         BaseNode* current = rows.back();
         rows.pop_back();
@@ -349,7 +348,10 @@ int extendSlot(std::string_view name)
     return it == r.slotByName.end() ? 0 : it->second;
 }
 
-int extendDataCount() { return registry().count; }
+int extendDataCount()
+{
+    return registry().count;
+}
 
 BaseExtendData* extendData(BaseNode* node, std::string_view name)
 {
@@ -372,7 +374,10 @@ void setRootExtendData(std::string_view name, std::unique_ptr<BaseExtendData> da
     registry().rootObjects[std::string(name)] = std::move(data);
 }
 
-void addNodeDeletionObserver(NodeDeletionObserver* observer) { deletionObservers().push_back(observer); }
+void addNodeDeletionObserver(NodeDeletionObserver* observer)
+{
+    deletionObservers().push_back(observer);
+}
 
 void removeNodeDeletionObserver(NodeDeletionObserver* observer)
 {

@@ -36,6 +36,10 @@ void unlinkNode(BaseNode* node, bool collapse);
 // alsoEmptyBranch, also the variation head above it. The root itself stays.
 void deleteNode(BaseNode* node, bool alsoEmptyBranch);
 
+// Moves the comment (joined with "\n") and the tags of a node that is going
+// away to another node.
+void handOverAnnotations(BaseNode* from, BaseNode* to);
+
 // Deletes everything below the root and empties its comment and tags.
 void clearTree(BranchNode* root);
 

@@ -17,7 +17,8 @@ using MarkColour = std::uint32_t;
 
 constexpr MarkColour markColour(int red, int green, int blue)
 {
-    return static_cast<MarkColour>(red) | (static_cast<MarkColour>(green) << 8) | (static_cast<MarkColour>(blue) << 16);
+    return static_cast<MarkColour>(red) | (static_cast<MarkColour>(green) << 8)
+        | (static_cast<MarkColour>(blue) << 16);
 }
 
 // "0x" and two lower-case hex digits each for red, green and blue.

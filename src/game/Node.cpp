@@ -38,20 +38,34 @@ void BranchNode::setLeft(BaseNode* node)
 MoveNode::MoveNode()
 {
     if (int kinds = extendDataCount(); kinds > 0)
-        extendData = std::make_unique<std::vector<std::unique_ptr<BaseExtendData>>>(static_cast<std::size_t>(kinds));
+        extendData
+            = std::make_unique<std::vector<std::unique_ptr<BaseExtendData>>>(static_cast<std::size_t>(kinds));
 }
 
 namespace {
 [[noreturn]] void sideLinkOfMove(const char* side)
 {
-    fatalError("Debug Message", std::string("You cannot set the ") + side + " node of a MoveNode.\nEditor will abort.");
+    fatalError("Debug Message",
+        std::string("You cannot set the ") + side + " node of a MoveNode.\nEditor will abort.");
 }
 } // namespace
 
-void MoveNode::setRight(BaseNode*) { sideLinkOfMove("right"); }
-void MoveNode::setLeft(BaseNode*) { sideLinkOfMove("left"); }
-void MoveNode::setRightRaw(BaseNode*) { sideLinkOfMove("right"); }
-void MoveNode::setLeftRaw(BaseNode*) { sideLinkOfMove("left"); }
+void MoveNode::setRight(BaseNode*)
+{
+    sideLinkOfMove("right");
+}
+void MoveNode::setLeft(BaseNode*)
+{
+    sideLinkOfMove("left");
+}
+void MoveNode::setRightRaw(BaseNode*)
+{
+    sideLinkOfMove("right");
+}
+void MoveNode::setLeftRaw(BaseNode*)
+{
+    sideLinkOfMove("left");
+}
 
 bool BaseComparator::compare(const BaseNode* a, const BaseNode* b) const
 {

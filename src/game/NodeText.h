@@ -36,15 +36,24 @@ public:
     bool empty() const { return !data_; }
     std::size_t size() const { return data_ ? header()->size : 0; }
     void clear() { data_.reset(); }
-    std::string_view view() const { return data_ ? std::string_view(bytes(), header()->size) : std::string_view(); }
+    std::string_view view() const
+    {
+        return data_ ? std::string_view(bytes(), header()->size) : std::string_view();
+    }
     operator std::string_view() const { return view(); }
     std::string str() const { return std::string(view()); }
 
     friend bool operator==(const NodeText& a, std::string_view b) { return a.view() == b; }
     friend bool operator==(const NodeText& a, const NodeText& b) { return a.view() == b.view(); }
     friend bool operator==(const NodeText& a, const char* b) { return a.view() == std::string_view(b); }
-    friend std::string operator+(const std::string& a, const NodeText& b) { return a + std::string(b.view()); }
-    friend std::string operator+(const NodeText& a, const std::string& b) { return std::string(a.view()) + b; }
+    friend std::string operator+(const std::string& a, const NodeText& b)
+    {
+        return a + std::string(b.view());
+    }
+    friend std::string operator+(const NodeText& a, const std::string& b)
+    {
+        return std::string(a.view()) + b;
+    }
 
 private:
     struct Header {

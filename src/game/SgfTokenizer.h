@@ -8,7 +8,7 @@
 
 enum class SgfToken {
     Unexpected = 0, // any other character; consumed, text "<UNKNOWN>"
-    End = 1,        // end of text or NUL, or a value without its "]"; text "EOF"
+    End = 1, // end of text or NUL, or a value without its "]"; text "EOF"
     Semicolon = 2,
     Open = 3,
     Close = 4,

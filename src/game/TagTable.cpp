@@ -56,8 +56,8 @@ TagTable TagTable::parse(std::string_view tagText, CodePage codePage)
 
 int TagTable::find(std::string_view id) const
 {
-    auto it = std::lower_bound(
-        entries_.begin(), entries_.end(), id, [](const Entry& entry, std::string_view key) { return entry.id < key; });
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+        [](const Entry& entry, std::string_view key) { return entry.id < key; });
     if (it == entries_.end() || it->id != id)
         return -1;
     return static_cast<int>(it - entries_.begin());
@@ -81,13 +81,13 @@ const std::vector<std::string>* TagTable::peek(std::string_view id) const
 bool TagTable::add(std::string_view id, std::string value)
 {
     modified_ = true;
-    auto it = std::lower_bound(
-        entries_.begin(), entries_.end(), id, [](const Entry& entry, std::string_view key) { return entry.id < key; });
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+        [](const Entry& entry, std::string_view key) { return entry.id < key; });
     if (it != entries_.end() && it->id == id) {
         it->values.push_back(std::move(value));
         return true;
     }
-    entries_.insert(it, Entry{std::string(id), {std::move(value)}});
+    entries_.insert(it, Entry {std::string(id), {std::move(value)}});
     return isIdentifier(id);
 }
 
@@ -126,7 +126,10 @@ std::string TagTable::render(CodePage codePage) const
     return out;
 }
 
-CodePage tagCodePage() { return cache().codePage; }
+CodePage tagCodePage()
+{
+    return cache().codePage;
+}
 
 void setTagCodePage(CodePage codePage)
 {
@@ -149,11 +152,20 @@ TagTable& bindTags(BaseNode* node)
     return it->second;
 }
 
-int findTag(BaseNode* node, std::string_view id) { return bindTags(node).find(id); }
+int findTag(BaseNode* node, std::string_view id)
+{
+    return bindTags(node).find(id);
+}
 
-bool hasTag(BaseNode* node, std::string_view id) { return bindTags(node).has(id); }
+bool hasTag(BaseNode* node, std::string_view id)
+{
+    return bindTags(node).has(id);
+}
 
-std::vector<std::string>* tagValues(BaseNode* node, std::string_view id) { return bindTags(node).values(id); }
+std::vector<std::string>* tagValues(BaseNode* node, std::string_view id)
+{
+    return bindTags(node).values(id);
+}
 
 std::vector<std::string> readTagValues(const BaseNode* node, std::string_view id)
 {
@@ -161,13 +173,13 @@ std::vector<std::string> readTagValues(const BaseNode* node, std::string_view id
     auto it = c.tables.find(node);
     if (it != c.tables.end()) {
         const auto* values = it->second.peek(id);
-        return values ? *values : std::vector<std::string>{};
+        return values ? *values : std::vector<std::string> {};
     }
     if (node->tagText.empty())
         return {};
     TagTable table = TagTable::parse(node->tagText, c.codePage);
     const auto* values = table.peek(id);
-    return values ? *values : std::vector<std::string>{};
+    return values ? *values : std::vector<std::string> {};
 }
 
 bool addTagValue(BaseNode* node, std::string_view id, std::string value)
@@ -175,7 +187,10 @@ bool addTagValue(BaseNode* node, std::string_view id, std::string value)
     return bindTags(node).add(id, std::move(value));
 }
 
-void removeTag(BaseNode* node, std::string_view id) { bindTags(node).remove(id); }
+void removeTag(BaseNode* node, std::string_view id)
+{
+    bindTags(node).remove(id);
+}
 
 void commitTags()
 {
@@ -222,4 +237,9 @@ void forgetTags(const BaseNode* node)
     }
     if (!c.tables.empty())
         c.tables.erase(node);
+}
+
+bool hasCachedTags(const BaseNode* node)
+{
+    return cache().tables.count(node) != 0;
 }

@@ -78,5 +78,7 @@ void commitTags();
 void unbindTags(bool commit);
 // Writes every cached table back into its node and empties the cache.
 void flushAllTags();
+// Whether a parsed table of the node is cached (its tagText may be stale).
+bool hasCachedTags(const BaseNode* node);
 // Drops a node's cached table without writing it back (the node is going away).
 void forgetTags(const BaseNode* node);

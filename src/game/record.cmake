@@ -1,6 +1,8 @@
 editor_add_layer(record
   SOURCES
+    BaseParser.cpp
     GameTree.cpp
+    GoSgfParser.cpp
     MarkTags.cpp
     Node.cpp
     SgfTokenizer.cpp

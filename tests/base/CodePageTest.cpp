@@ -8,10 +8,18 @@ TEST(CodePageTest, CharsetNamesMapInAnyCase)
         const char* name;
         std::optional<CodePage> expected;
     } cases[] = {
-        {"UTF-8", CodePage::Utf8}, {"utf8", CodePage::Utf8}, {"Big5", CodePage::Big5}, {"BIG5", CodePage::Big5},
-        {"gb2312", CodePage::Gbk}, {"GB18030", CodePage::Gbk}, {"GBK", CodePage::Gbk},
-        {"Shift_JIS", CodePage::ShiftJis}, {"shift-jis", CodePage::ShiftJis}, {"EUC-KR", CodePage::EucKr},
-        {"Latin-1", std::nullopt}, {"", std::nullopt},
+        {"UTF-8", CodePage::Utf8},
+        {"utf8", CodePage::Utf8},
+        {"Big5", CodePage::Big5},
+        {"BIG5", CodePage::Big5},
+        {"gb2312", CodePage::Gbk},
+        {"GB18030", CodePage::Gbk},
+        {"GBK", CodePage::Gbk},
+        {"Shift_JIS", CodePage::ShiftJis},
+        {"shift-jis", CodePage::ShiftJis},
+        {"EUC-KR", CodePage::EucKr},
+        {"Latin-1", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(codePageFromCharset(c.name), c.expected) << c.name;
@@ -31,10 +39,10 @@ TEST(CodePageTest, DecidesByCharsetThenUtf8ThenBig5)
 TEST(CodePageTest, RejectsMalformedUtf8)
 {
     EXPECT_TRUE(isValidUtf8("\xF0\x9F\x98\x80"));
-    EXPECT_FALSE(isValidUtf8("\xC0\xAF"));         // overlong
-    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));     // surrogate
-    EXPECT_FALSE(isValidUtf8("\xE4\xB8"));         // truncated
-    EXPECT_FALSE(isValidUtf8("\xA4\x5C"));         // Big5 pair
+    EXPECT_FALSE(isValidUtf8("\xC0\xAF")); // overlong
+    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80")); // surrogate
+    EXPECT_FALSE(isValidUtf8("\xE4\xB8")); // truncated
+    EXPECT_FALSE(isValidUtf8("\xA4\x5C")); // Big5 pair
 }
 
 TEST(CodePageTest, DoubleByteRuleFollowsTheCodePage)
@@ -47,5 +55,5 @@ TEST(CodePageTest, DoubleByteRuleFollowsTheCodePage)
     EXPECT_EQ(multiByteLength(CodePage::Gbk, "\x81\x5D", 0), 2u);
     EXPECT_EQ(multiByteLength(CodePage::ShiftJis, "\x95\x5C", 0), 2u);
     EXPECT_EQ(multiByteLength(CodePage::ShiftJis, "\xA1\x5C", 0), 1u); // half-width katakana
-    EXPECT_EQ(multiByteLength(CodePage::Big5, "\xB3", 0), 1u);         // lead byte at the end
+    EXPECT_EQ(multiByteLength(CodePage::Big5, "\xB3", 0), 1u); // lead byte at the end
 }

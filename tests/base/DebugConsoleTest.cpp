@@ -20,8 +20,9 @@ TEST(DebugConsoleTest, ChainedWritesHandOneTextEach)
     DebugConsole console;
     RecordingOutput out;
     console.attachOutput(&out);
-    console << std::string("value ") << std::int32_t(-12) << "\r\n" << std::uint32_t(4000000000u) << 'x' << "";
-    EXPECT_EQ(out.texts, (std::vector<std::string>{"value ", "-12", "\r\n", "4000000000", "x"}));
+    console << std::string("value ") << std::int32_t(-12) << "\r\n"
+            << std::uint32_t(4000000000u) << 'x' << "";
+    EXPECT_EQ(out.texts, (std::vector<std::string> {"value ", "-12", "\r\n", "4000000000", "x"}));
     console.detachOutput();
 }
 
@@ -38,6 +39,6 @@ TEST(DebugConsoleTest, AttachingAnotherOutputDetachesTheFirst)
     EXPECT_EQ(second.detached, 1);
     console << "gone";
     EXPECT_TRUE(first.texts.empty());
-    EXPECT_EQ(second.texts, std::vector<std::string>{"to second"});
+    EXPECT_EQ(second.texts, std::vector<std::string> {"to second"});
     EXPECT_EQ(console.currentOutput(), nullptr);
 }

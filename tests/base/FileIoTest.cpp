@@ -23,7 +23,8 @@ TEST_F(FileIoTest, ReplacesTheTargetAndLeavesNoTemporaryFile)
     ::chmod(target.c_str(), 0600);
     ASSERT_TRUE(writeFileAtomically(target, std::string("new\0bytes", 9)));
     EXPECT_EQ(readWholeFile(target), std::string("new\0bytes", 9));
-    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(
+        fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     int files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
         ++files;

@@ -1,0 +1,461 @@
+#include "game/BaseParser.h"
+
+#include "base/DebugConsole.h"
+#include "base/Numbers.h"
+#include "game/GameTree.h"
+#include "game/MarkTags.h"
+#include "game/StatusTextSink.h"
+
+namespace {
+
+// The CA value of the first node, read before the code page is known. Only
+// the property structure is needed here, and it is plain ASCII.
+std::optional<std::string> findCharset(std::string_view text)
+{
+    SgfTokenizer tokenizer(text, CodePage::Utf8);
+    if (tokenizer.next() != SgfToken::Open || tokenizer.next() != SgfToken::Semicolon)
+        return std::nullopt;
+    std::string id;
+    for (;;) {
+        SgfToken token = tokenizer.next();
+        if (token == SgfToken::Identifier)
+            id = tokenizer.tokenText();
+        else if (token == SgfToken::Value && id == "CA")
+            return tokenizer.tokenText();
+        else if (token != SgfToken::Value)
+            return std::nullopt;
+    }
+}
+
+} // namespace
+
+BaseParser::BaseParser()
+{
+    addHandler("C", &BaseParser::onComment, false);
+    addHandler("GM", &BaseParser::onGameType, false);
+    addHandler("FF", &BaseParser::onFileFormat, false);
+    addHandler("RE", &BaseParser::onResult, false);
+    addHandler("PW", &BaseParser::onPlayerName, false);
+    addHandler("PB", &BaseParser::onPlayerName, false);
+    addHandler("SYM", &BaseParser::onSymbol, true);
+    addHandler("BG", &BaseParser::onBackground, true);
+    addHandler("MA", &BaseParser::onMarkup, true);
+    addHandler("TR", &BaseParser::onMarkup, true);
+    addHandler("CR", &BaseParser::onMarkup, true);
+}
+
+void BaseParser::addHandler(const std::string& id, Handler handler, bool makesContent)
+{
+    handlers_[id] = HandlerEntry {handler, makesContent};
+}
+
+void BaseParser::fail(int code, const std::string& text)
+{
+    errorCode_ = code;
+    errorText_ += text;
+}
+
+void BaseParser::rootCheck(BaseNode* node)
+{
+    if (!node->isRoot())
+        warn("GameInfo property should appear in Root Node.");
+}
+
+void BaseParser::showStatus(int pane, const std::string& text)
+{
+    if (statusSink_)
+        statusSink_->setGoStatusPane(pane, text);
+    else
+        debugConsole() << "error , get null";
+}
+
+void BaseParser::reset()
+{
+    errorCode_ = NoError;
+    errorText_.clear();
+    log_.clear();
+    text_.clear();
+    reader_.reset({}, CodePage::Utf8);
+    pendingTags_.clear();
+    nodeHasContent_ = false;
+    partial_ = false;
+    currentFinished_ = false;
+    boardSize_ = 19;
+    markHeadNext_ = true;
+    markText_.clear();
+    markColour_.clear();
+}
+
+bool BaseParser::parseSgf(std::string_view text, BranchNode* root)
+{
+    reset();
+    treePresent_ = true;
+    text_.assign(text);
+    if (forcedCodePage_) {
+        codePage_ = *forcedCodePage_;
+    } else {
+        auto charset = findCharset(text_);
+        codePage_ = decideCodePage(charset ? std::optional<std::string_view>(*charset) : std::nullopt, text_);
+    }
+    setTagCodePage(codePage_);
+    clearTree(root);
+    reader_.reset(text_, codePage_);
+
+    bool ok = readHeader(root);
+    if (ok) {
+        readBody(root);
+        if (treePresent_)
+            ok = readTail(root);
+    }
+    if (ok && !partial_ && reader_.next() != SgfToken::End) {
+        // Anything but white space after the game (a second game of a
+        // collection, junk) was not read.
+        partial_ = true;
+        warn("Text after the end of the game was not read.");
+    }
+    if (!ok)
+        partial_ = true;
+    flushAllTags();
+    text_.clear();
+    reader_.reset({}, codePage_);
+    return ok;
+}
+
+bool BaseParser::readHeader(BranchNode* root)
+{
+    SgfToken token = reader_.next();
+    if (token != SgfToken::Open) {
+        warn("Lost starting '('.");
+        treePresent_ = false;
+        reader_.rewind(reader_.tokenStart());
+        return true;
+    }
+    const std::size_t firstNodeStart = reader_.position();
+    if (reader_.next() != SgfToken::Semicolon) {
+        fail(MalformedError, "Semicolon not found.");
+        return false;
+    }
+    // Properties of the first node that the reader does not handle are root
+    // tags. As soon as a handled one shows up, the body reads the whole first
+    // node again instead.
+    const std::size_t logLength = log_.size();
+    std::string id;
+    for (;;) {
+        token = reader_.next();
+        if (token == SgfToken::Identifier) {
+            id = reader_.tokenText();
+            if (handlers_.count(id)) {
+                reader_.rewind(firstNodeStart);
+                pendingTags_.clear();
+                log_.resize(logLength);
+                root->tagText.clear();
+                return true;
+            }
+        } else if (token == SgfToken::Value) {
+            dispatch(id, reader_.tokenText(), root);
+        } else {
+            finishNode(root);
+            reader_.rewind(reader_.tokenStart());
+            return true;
+        }
+    }
+}
+
+void BaseParser::readBody(BranchNode* root)
+{
+    BaseNode* current = root;
+    std::vector<BaseNode*> heads;
+    bool newVariation = false;
+    std::string id;
+    currentFinished_ = false;
+    for (;;) {
+        SgfToken token = reader_.next();
+        switch (token) {
+        case SgfToken::Semicolon: {
+            if (newVariation || !finishNode(current)) {
+                auto* move = new MoveNode;
+                move->hasStone = false;
+                appendChild(current, move);
+                if (newVariation) {
+                    BaseNode* head = move->up;
+                    if (head->isMove() || head->isRoot())
+                        head = insertBranchBelow(head);
+                    heads.push_back(head);
+                    newVariation = false;
+                }
+                current = move;
+            }
+            currentFinished_ = false;
+            id.clear();
+            break;
+        }
+        case SgfToken::Open:
+            if (finishNode(current))
+                current = removeFolded(current, false, nullptr);
+            newVariation = true;
+            break;
+        case SgfToken::Close: {
+            BaseNode* removedHead = nullptr;
+            if (finishNode(current))
+                current = removeFolded(current, true, &removedHead);
+            if (heads.empty()) {
+                reader_.rewind(reader_.tokenStart());
+                return;
+            }
+            BaseNode* head = heads.back();
+            heads.pop_back();
+            if (head == removedHead) {
+                // current is already the node above the removed head; it was
+                // finished as a kept node before the variation opened.
+                currentFinished_ = true;
+            } else {
+                current = head;
+                currentFinished_ = false;
+            }
+            id.clear();
+            break;
+        }
+        case SgfToken::Identifier:
+            id = reader_.tokenText();
+            break;
+        case SgfToken::Value:
+            dispatch(id, reader_.tokenText(), current);
+            break;
+        case SgfToken::Unexpected:
+        case SgfToken::End:
+            warn("Unexpected char '" + reader_.tokenText() + "'");
+            if (finishNode(current))
+                removeFolded(current, true, nullptr);
+            if (token == SgfToken::Unexpected || treePresent_)
+                partial_ = true;
+            return;
+        }
+    }
+}
+
+BaseNode* BaseParser::removeFolded(BaseNode* node, bool alsoEmptyHead, BaseNode** removedHead)
+{
+    BaseNode* above = node->up;
+    const bool removeHead
+        = alsoEmptyHead && above && above->isBranch() && !above->isRoot() && above->down == node;
+    if (removedHead)
+        *removedHead = removeHead ? above : nullptr;
+    if (!removeHead) {
+        deleteNode(node, false);
+        return above;
+    }
+    BaseNode* forkNode = above->up;
+    handOverAnnotations(above, forkNode);
+    deleteNode(node, true);
+    return forkNode;
+}
+
+bool BaseParser::finishNode(BaseNode* node)
+{
+    if (currentFinished_) {
+        appendPendingTags(node);
+        nodeHasContent_ = false;
+        return false;
+    }
+    if (!nodeHasContent_ && node->isMove()) {
+        BaseNode* above = node->up;
+        if (!node->comment.empty()) {
+            if (above->comment.empty())
+                above->comment = node->comment;
+            else
+                above->comment += "\n" + node->comment.str();
+            node->comment.clear();
+        }
+        appendPendingTags(above);
+        forgetTags(node);
+        node->tagText.clear();
+        return true;
+    }
+    if (node->isMove()) {
+        BaseNode* parent = node->up;
+        while (parent && parent->isBranch() && !parent->isRoot())
+            parent = parent->up;
+        numberMove(parent, node);
+    }
+    appendPendingTags(node);
+    nodeHasContent_ = false;
+    return false;
+}
+
+void BaseParser::appendPendingTags(BaseNode* node)
+{
+    if (!pendingTags_.empty()) {
+        if (hasCachedTags(node)) {
+            TagTable& tags = bindTags(node);
+            for (const auto& entry : pendingTags_.entries())
+                for (const auto& value : entry.values)
+                    tags.add(entry.id, value);
+        } else {
+            std::string text(node->tagText.view());
+            pendingTags_.appendRendered(text, codePage_);
+            node->tagText = text;
+        }
+        pendingTags_.clear();
+    }
+    // Keep the cache small: what this node's marks changed goes back into
+    // its text now.
+    if (hasCachedTags(node)) {
+        bindTags(node);
+        commitTags();
+        unbindTags(false);
+    }
+}
+
+bool BaseParser::dispatch(const std::string& id, const std::string& value, BaseNode* node)
+{
+    if (id.empty()) {
+        warn("Lost of Property ID.");
+        return false;
+    }
+    auto it = handlers_.find(id);
+    if (it != handlers_.end()) {
+        (this->*(it->second.handler))(id, value, node);
+        if (it->second.makesContent)
+            nodeHasContent_ = true;
+    } else {
+        warn("Property '" + id + "' not supported.");
+        if (id == "SZ")
+            noteBoardSize(value);
+        storeTag(id, value);
+    }
+    return errorCode_ == NoError;
+}
+
+void BaseParser::noteBoardSize(const std::string& value)
+{
+    auto size = leadingInt(value);
+    if (size >= 1 && size <= 52)
+        boardSize_ = static_cast<int>(size);
+}
+
+bool BaseParser::readTail(BranchNode* root)
+{
+    if (reader_.next() != SgfToken::Close) {
+        warn("Lost ending ')'.");
+        partial_ = true;
+        reader_.rewind(reader_.tokenStart());
+    }
+    // A comment after the last ")" is the root comment and replaces one read
+    // from the first node; without one, that comment stays.
+    bool rootCommentReplaced = false;
+    std::string id;
+    for (;;) {
+        SgfToken token = reader_.next();
+        if (token == SgfToken::Identifier) {
+            id = reader_.tokenText();
+        } else if (token == SgfToken::Value) {
+            if (id == "C" && !rootCommentReplaced) {
+                root->comment.clear();
+                rootCommentReplaced = true;
+            }
+            if (!dispatch(id, reader_.tokenText(), root))
+                return false;
+        } else {
+            reader_.rewind(reader_.tokenStart());
+            break;
+        }
+    }
+    finishNode(root);
+    return true;
+}
+
+void BaseParser::onComment(const std::string&, const std::string& value, BaseNode* node)
+{
+    if (node->comment.empty())
+        node->comment = value;
+    else
+        node->comment += "\n" + value;
+}
+
+void BaseParser::onGameType(const std::string& id, const std::string& value, BaseNode* node)
+{
+    rootCheck(node);
+    if (!gameTypes_.count(value))
+        fail(GameTypeError, "Wrong GameType " + value);
+    storeTag(id, value);
+}
+
+void BaseParser::onFileFormat(const std::string& id, const std::string& value, BaseNode* node)
+{
+    rootCheck(node);
+    storeTag(id, value);
+}
+
+void BaseParser::onPlayerName(const std::string& id, const std::string& value, BaseNode*)
+{
+    // Not a game-specific property here: kept as a tag.
+    storeTag(id, value);
+}
+
+void BaseParser::onResult(const std::string& id, const std::string& value, BaseNode*)
+{
+    storeTag(id, value);
+}
+
+void BaseParser::onSymbol(const std::string& id, const std::string& value, BaseNode* node)
+{
+    if (markHeadNext_) {
+        auto comma = value.find(',');
+        markText_ = value.substr(0, comma);
+        markColour_.clear();
+        if (comma != std::string::npos) {
+            auto end = value.find(',', comma + 1);
+            markColour_
+                = value.substr(comma + 1, end == std::string::npos ? std::string::npos : end - comma - 1);
+        }
+        markHeadNext_ = false;
+        return;
+    }
+    markHeadNext_ = true;
+    const std::string head = id == "BG" ? markText_ : markText_ + "," + markColour_;
+    std::size_t start = 0;
+    while (start < value.size()) {
+        auto comma = value.find(',', start);
+        auto end = comma == std::string::npos ? value.size() : comma;
+        if (end - start >= 2)
+            addMark(node, id, head, std::string_view(value).substr(start, 2));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+}
+
+void BaseParser::onBackground(const std::string& id, const std::string& value, BaseNode* node)
+{
+    onSymbol(id, value, node);
+}
+
+void BaseParser::onMarkup(const std::string&, const std::string&, BaseNode*)
+{
+}
+
+void BaseParser::readListMove(BaseNode*)
+{
+}
+
+void BaseParser::onMove(const std::string&, const std::string&, BaseNode*)
+{
+}
+
+void BaseParser::numberMove(BaseNode* parent, BaseNode* node)
+{
+    if (!node->isMove())
+        return;
+    auto* move = static_cast<MoveNode*>(node);
+    int parentNumber = parent && parent->isMove() ? static_cast<MoveNode*>(parent)->moveNumber : 0;
+    move->moveNumber = move->hasStone ? parentNumber + 1 : parentNumber;
+}
+
+void BaseParser::setListInput(const std::string&)
+{
+}
+
+bool BaseParser::hasListMove()
+{
+    return false;
+}
