@@ -1,5 +1,6 @@
 #include "EngineJob.h"
 
+#include "CycleCheck.h"
 #include "GamePosition.h"
 #include "MctsSearch.h"
 #include "Playout.h"
@@ -52,16 +53,13 @@ bool answerJob(const JobArguments& job, std::uint64_t seed, JobAnswer& answer, s
     GamePosition position;
     if (!replayPath(job.path, position, error))
         return false;
-    if (job.cycleKeys) {
-        error = "DO_CHECK_CYCLE is not supported by this engine yet";
-        return false;
-    }
-
     answer = JobAnswer {};
     answer.colour = position.toMove;
     answer.legalHere = legalMoves(position.board, position.toMove, position.passesInARow, position.history);
     if (position.gameOver()) {
         answerFinishedGame(job, position, answer);
+        if (job.cycleKeys)
+            answer.hasCycle = false;
         return true;
     }
 
@@ -77,6 +75,8 @@ bool answerJob(const JobArguments& job, std::uint64_t seed, JobAnswer& answer, s
     answer.last = (open & ~pointBit(result.point)) == 0;
     GamePosition after = positionAfter(position, result.point);
     answer.legalAfter = legalMoves(after.board, after.toMove, after.passesInARow, after.history);
+    if (job.cycleKeys)
+        answer.hasCycle = winningLineHasKey(job, search, result);
     return true;
 }
 
