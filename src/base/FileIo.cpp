@@ -60,7 +60,10 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path)
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view content, std::string* error)
 {
     std::filesystem::path folder = path.parent_path();
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string hiddenName = ".";
+    hiddenName += path.filename().string();
+    hiddenName += ".XXXXXX";
+    std::string pattern = (folder / hiddenName).string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return fail(error, "cannot create a temporary file for", path);

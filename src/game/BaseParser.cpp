@@ -27,6 +27,16 @@ std::optional<std::string> findCharset(std::string_view text)
     }
 }
 
+// Identifiers with handlers are at most 8 letters; as an integer they
+// compare in one step.
+std::uint64_t packIdentifier(std::string_view id)
+{
+    std::uint64_t key = 0;
+    for (char c : id.substr(0, sizeof key))
+        key = (key << 8) | static_cast<unsigned char>(c);
+    return key;
+}
+
 } // namespace
 
 BaseParser::BaseParser()
@@ -46,7 +56,27 @@ BaseParser::BaseParser()
 
 void BaseParser::addHandler(const std::string& id, Handler handler, bool makesContent)
 {
-    handlers_[id] = HandlerEntry {handler, makesContent};
+    const std::uint64_t key = packIdentifier(id);
+    for (HandlerEntry& entry : handlers_) {
+        if (entry.key == key) {
+            entry = HandlerEntry {key, handler, makesContent};
+            return;
+        }
+    }
+    handlers_.push_back(HandlerEntry {key, handler, makesContent});
+}
+
+const BaseParser::HandlerEntry* BaseParser::findHandler(std::string_view id) const
+{
+    if (id.size() > sizeof(std::uint64_t))
+        return nullptr;
+    const std::uint64_t key = packIdentifier(id);
+    // Newest first: the game's own properties (the moves) are registered
+    // last and are by far the most frequent.
+    for (auto entry = handlers_.rbegin(); entry != handlers_.rend(); ++entry)
+        if (entry->key == key)
+            return &*entry;
+    return nullptr;
 }
 
 void BaseParser::fail(int code, const std::string& text)
@@ -144,7 +174,7 @@ bool BaseParser::readHeader(BranchNode* root)
         token = reader_.next();
         if (token == SgfToken::Identifier) {
             id = reader_.tokenText();
-            if (handlers_.count(id)) {
+            if (findHandler(id)) {
                 reader_.rewind(firstNodeStart);
                 pendingTags_.clear();
                 log_.resize(logLength);
@@ -312,13 +342,14 @@ bool BaseParser::dispatch(const std::string& id, const std::string& value, BaseN
         warn("Lost of Property ID.");
         return false;
     }
-    auto it = handlers_.find(id);
-    if (it != handlers_.end()) {
-        (this->*(it->second.handler))(id, value, node);
-        if (it->second.makesContent)
+    if (const HandlerEntry* entry = findHandler(id)) {
+        (this->*(entry->handler))(id, value, node);
+        if (entry->makesContent)
             nodeHasContent_ = true;
     } else {
-        warn("Property '" + id + "' not supported.");
+        log_ += "Property '";
+        log_ += id;
+        log_ += "' not supported.\n";
         if (id == "SZ")
             noteBoardSize(value);
         storeTag(id, value);

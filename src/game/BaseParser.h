@@ -5,11 +5,12 @@
 #include "game/SgfTokenizer.h"
 #include "game/TagTable.h"
 
-#include <map>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class StatusTextSink;
 
@@ -77,9 +78,13 @@ protected:
 
 private:
     struct HandlerEntry {
+        std::uint64_t key; // the identifier's bytes packed into one integer
         Handler handler;
         bool makesContent;
     };
+    // The handler of an identifier, or null. A handful of entries: a linear
+    // scan beats a tree lookup on every property of a large file.
+    const HandlerEntry* findHandler(std::string_view id) const;
 
     // False when the first node does not start with ";".
     bool readHeader(BranchNode* root);
@@ -101,7 +106,7 @@ private:
     void onGameType(const std::string& id, const std::string& value, BaseNode* node);
     void onFileFormat(const std::string& id, const std::string& value, BaseNode* node);
 
-    std::map<std::string, HandlerEntry, std::less<>> handlers_;
+    std::vector<HandlerEntry> handlers_;
     std::set<std::string> gameTypes_;
     StatusTextSink* statusSink_ = nullptr;
     std::optional<CodePage> forcedCodePage_;

@@ -75,8 +75,9 @@ void GoSgfParser::onMove(const std::string& id, const std::string& value, BaseNo
         return;
     }
     auto* move = static_cast<MoveNode*>(node);
-    move->color = id == "B" ? 0 : 1;
-    const bool passLetters = value == "tt" || value == "TT";
+    move->color = id[0] == 'B' ? 0 : 1;
+    const bool passLetters
+        = value.size() == 2 && ((value[0] == 't' && value[1] == 't') || (value[0] == 'T' && value[1] == 'T'));
     if (value.empty() || (passLetters && boardSize() <= 19)) {
         move->x = move->y = -1;
         move->hasStone = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/NodePool.h"
 #include "game/NodeText.h"
 
 #include <cstdint>
@@ -22,6 +23,8 @@ class BaseNode {
 public:
     virtual ~BaseNode() = default;
     BaseNode(const BaseNode&) = delete;
+    static void* operator new(std::size_t size) { return NodePool::allocate(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { NodePool::release(memory, size); }
     BaseNode& operator=(const BaseNode&) = delete;
 
     virtual bool isBranch() const = 0;

@@ -5,6 +5,7 @@ editor_add_layer(record
     GoSgfParser.cpp
     MarkTags.cpp
     Node.cpp
+    NodePool.cpp
     SgfTokenizer.cpp
     TagTable.cpp
   DEPENDS base

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// A subcommand of editor-cli: gets the arguments after its name, writes its
+// results to out and its complaints to err, and returns the exit code.
+using CliCommand = int (*)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+int runInfoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

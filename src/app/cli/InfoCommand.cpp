@@ -1,0 +1,106 @@
+#include "app/cli/CliCommands.h"
+#include "app/cli/RecordLoader.h"
+#include "base/CodePage.h"
+#include "game/GameTree.h"
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+#include <utility>
+
+namespace {
+
+struct RecordStats {
+    long long nodes = 0;
+    long long moves = 0;
+    long long lines = 0;
+    long long deepest = 0;
+};
+
+RecordStats collectStats(const BaseNode* root)
+{
+    RecordStats stats;
+    // (node, moves on the path above it)
+    std::vector<std::pair<const BaseNode*, long long>> pending {{root, 0}};
+    while (!pending.empty()) {
+        auto [node, depth] = pending.back();
+        pending.pop_back();
+        for (;;) {
+            ++stats.nodes;
+            if (node->isMove() && static_cast<const MoveNode*>(node)->hasStone) {
+                ++stats.moves;
+                ++depth;
+            }
+            const BaseNode* down = node->down;
+            if (!down) {
+                ++stats.lines;
+                stats.deepest = std::max(stats.deepest, depth);
+                break;
+            }
+            if (down->isBranch()) {
+                for (const BaseNode* b = down; b; b = b->getRight())
+                    pending.emplace_back(b, depth);
+                break;
+            }
+            node = down;
+        }
+    }
+    return stats;
+}
+
+// Prints each distinct line once, in order of first appearance, with its
+// count when it repeats: a large record can log one warning per node.
+void printLines(std::ostream& out, const std::string& title, const std::string& text)
+{
+    std::vector<std::pair<std::string, long long>> lines;
+    std::map<std::string, std::size_t> index;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        auto [it, added] = index.emplace(line, lines.size());
+        if (added)
+            lines.emplace_back(line, 0);
+        ++lines[it->second].second;
+        start = end + 1;
+    }
+    if (lines.empty())
+        return;
+    out << "  " << title << ":\n";
+    for (const auto& [line, count] : lines) {
+        out << "    " << line;
+        if (count > 1)
+            out << " (" << count << " times)";
+        out << "\n";
+    }
+}
+
+} // namespace
+
+int runInfoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.empty()) {
+        err << "usage: editor-cli info FILE...\n";
+        return 2;
+    }
+    int exitCode = 0;
+    for (const std::string& path : args) {
+        RecordLoader loader;
+        if (!loader.load(path, err))
+            exitCode = 1;
+        const GoSgfParser& parser = loader.parser();
+        RecordStats stats = collectStats(loader.root());
+        out << path << "\n";
+        out << "  nodes: " << stats.nodes << "\n";
+        out << "  moves: " << stats.moves << "\n";
+        out << "  variations: " << stats.lines << "\n";
+        out << "  deepest line: " << stats.deepest << " moves\n";
+        out << "  code page: " << charsetName(parser.codePage()) << "\n";
+        printLines(out, "warnings", parser.log());
+        if (!parser.errorText().empty())
+            out << "  errors: " << parser.errorText() << "\n";
+    }
+    return exitCode;
+}
