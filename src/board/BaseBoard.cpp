@@ -71,7 +71,7 @@ void BaseBoard::clear()
 
 void BaseBoard::setCell(int x, int y, int state)
 {
-    if (BoardCell* c = cell(x, y))
+    if (BoardCell* c = mutableCell(x, y))
         c->state = state;
 }
 
@@ -88,7 +88,7 @@ const BoardCell* BaseBoard::cell(int x, int y) const
         + static_cast<std::size_t>(y - minY_)];
 }
 
-BoardCell* BaseBoard::cell(int x, int y)
+BoardCell* BaseBoard::mutableCell(int x, int y)
 {
     return const_cast<BoardCell*>(std::as_const(*this).cell(x, y));
 }
@@ -115,7 +115,7 @@ void BaseBoard::drawMarks(const BaseNode* node)
             mark.colour = parseColourText(colour).value_or(0);
         }
         forEachListPoint(symbols[i + 1], [&](BoardPoint p) {
-            BoardCell* c = cell(p.x, p.y);
+            BoardCell* c = mutableCell(p.x, p.y);
             if (!c)
                 return;
             int index = symbolIndex(mark);
@@ -129,7 +129,7 @@ void BaseBoard::drawMarks(const BaseNode* node)
         if (!colour)
             continue;
         forEachListPoint(backgrounds[i + 1], [&](BoardPoint p) {
-            BoardCell* c = cell(p.x, p.y);
+            BoardCell* c = mutableCell(p.x, p.y);
             if (!c)
                 return;
             int index = backgroundIndex(*colour);

@@ -84,7 +84,7 @@ public:
     int rows() const { return rows_; }
 
 protected:
-    BoardCell* cell(int x, int y);
+    BoardCell* mutableCell(int x, int y);
     // The nodes from node up to the root that carry a stone or a pass, in
     // root-to-node order.
     static std::vector<MoveNode*> movesOfPath(BaseNode* node);

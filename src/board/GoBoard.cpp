@@ -107,7 +107,7 @@ void GoBoard::setPosition(BaseNode* node)
 void GoBoard::placeMove(MoveNode& move)
 {
     if (move.isPass()) {
-        if (BoardCell* c = cell(move.x, move.y)) {
+        if (BoardCell* c = mutableCell(move.x, move.y)) {
             c->state = kPassMarker;
             c->node = &move;
         }
@@ -158,11 +158,11 @@ bool GoBoard::isLegalMove(int previousColour, int x, int y)
     const int w = 3 - v;
     if (hasLiberty(v, x, y))
         return true;
-    BoardCell* target = cell(x, y);
+    BoardCell* target = mutableCell(x, y);
     const int saved = target->state;
     target->state = w;
-    int groups = 0;
-    const int stones = captureAround(x, y, v, false, &groups);
+    std::vector<BoardPoint> taken;
+    const int stones = captureAround(x, y, v, taken, false);
     target->state = saved;
     if (stones == 0)
         return false;
@@ -211,28 +211,24 @@ bool GoBoard::hasLiberty(int v, int x, int y)
     return false;
 }
 
-int GoBoard::captureAround(int x, int y, int colour, bool remove, int* groups)
+int GoBoard::captureAround(int x, int y, int colour, std::vector<BoardPoint>& taken, bool remove)
 {
     int stones = 0;
-    *groups = 0;
-    std::vector<BoardPoint> counted;
     for (const BoardPoint& step : kNeighbourSteps) {
         const BoardPoint n {x + step.x, y + step.y};
         if (stoneAt(n.x, n.y) != colour)
             continue;
-        if (std::find(counted.begin(), counted.end(), n) != counted.end())
+        if (std::find(taken.begin(), taken.end(), n) != taken.end())
             continue;
         if (hasLiberty(colour ^ 3, n.x, n.y))
             continue;
-        ++*groups;
         stones += static_cast<int>(group.size());
         for (const BoardPoint& p : group) {
+            taken.push_back(p);
             if (remove) {
-                BoardCell* c = cell(p.x, p.y);
+                BoardCell* c = mutableCell(p.x, p.y);
                 c->state = 0;
                 c->node = nullptr;
-            } else {
-                counted.push_back(p);
             }
         }
     }
@@ -241,17 +237,14 @@ int GoBoard::captureAround(int x, int y, int colour, bool remove, int* groups)
 
 void GoBoard::playStone(int x, int y, int value, BaseNode* node)
 {
-    BoardCell* target = cell(x, y);
+    BoardCell* target = mutableCell(x, y);
     target->state = value;
     target->node = node;
-    int groups = 0;
-    const int stones = captureAround(x, y, value ^ 3, true, &groups);
-    if (stones == 1) {
-        captured_.assign(1, group.front());
-        ko_ = group.front();
-    } else {
+    captured_.clear();
+    if (captureAround(x, y, value ^ 3, captured_, true) == 1)
+        ko_ = captured_.front();
+    else
         endKo();
-    }
 }
 
 void GoBoard::endKo()
@@ -266,7 +259,7 @@ void GoBoard::placeSetupStones(const BaseNode* root, const char* id, int value)
         std::optional<BoardPoint> point = parseSetupPoint(text);
         if (!point || !isOnBoard(point->x, point->y))
             continue;
-        BoardCell* c = cell(point->x, point->y);
+        BoardCell* c = mutableCell(point->x, point->y);
         c->state = value;
         c->node = nullptr;
     }
@@ -315,7 +308,7 @@ void GoBoard::markHintChain(MoveNode* first)
         if (move->color != first->color || move->moveNumber != first->moveNumber)
             return;
         if (isOnBoard(move->x, move->y) || move->isPass()) {
-            BoardCell* c = cell(move->x, move->y);
+            BoardCell* c = mutableCell(move->x, move->y);
             c->state = value | kHintBit;
             c->node = move;
         }

@@ -67,7 +67,7 @@ public:
     bool hasLiberty(int v, int x, int y);
 
     // The stone removed by the last stone played when it captured exactly
-    // one stone; empty otherwise.
+    // one stone (the ko candidate); empty otherwise.
     const std::vector<BoardPoint>& captured() const { return captured_; }
     // The point where retaking is forbidden, or the pass point.
     BoardPoint koPoint() const { return ko_; }
@@ -76,9 +76,10 @@ public:
 
 private:
     int visitedIndex(int x, int y) const { return y * getWidth() + x; }
-    // Stones of value colour removed by a stone of the other colour at (x, y)
-    // count towards the result; with remove set they are taken off the board.
-    int captureAround(int x, int y, int colour, bool remove, int* groups);
+    // The number of stones of value colour that a stone of the other colour
+    // at (x, y) captures; they are appended to taken and, with remove set,
+    // taken off the board.
+    int captureAround(int x, int y, int colour, std::vector<BoardPoint>& taken, bool remove);
     void playStone(int x, int y, int value, BaseNode* node);
     void endKo();
     void placeSetupStones(const BaseNode* root, const char* id, int value);
