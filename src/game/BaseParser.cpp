@@ -39,6 +39,12 @@ std::uint64_t packIdentifier(std::string_view id)
 
 } // namespace
 
+CodePage detectRecordCodePage(std::string_view text)
+{
+    auto charset = findCharset(text);
+    return decideCodePage(charset ? std::optional<std::string_view>(*charset) : std::nullopt, text);
+}
+
 BaseParser::BaseParser()
 {
     addHandler("C", &BaseParser::onComment, false);
@@ -124,8 +130,7 @@ bool BaseParser::parseSgf(std::string_view text, BranchNode* root)
     if (forcedCodePage_) {
         codePage_ = *forcedCodePage_;
     } else {
-        auto charset = findCharset(text_);
-        codePage_ = decideCodePage(charset ? std::optional<std::string_view>(*charset) : std::nullopt, text_);
+        codePage_ = detectRecordCodePage(text_);
     }
     setTagCodePage(codePage_);
     clearTree(root);

@@ -14,6 +14,10 @@
 
 class StatusTextSink;
 
+// The code page of a record: its CA property when that names a known
+// charset, otherwise UTF-8 when the bytes are valid UTF-8, otherwise Big5.
+CodePage detectRecordCodePage(std::string_view text);
+
 // The lenient SGF reader: builds as much of the tree as it can, collects
 // warnings in a log, records one error code, and fails only when the text
 // has no first node or when a property after the last ")" meets an error.

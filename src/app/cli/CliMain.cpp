@@ -20,7 +20,9 @@ public:
 const std::map<std::string, CliCommand>& commands()
 {
     static const std::map<std::string, CliCommand> table {
+        {"convert", runConvertCommand},
         {"info", runInfoCommand},
+        {"split", runSplitCommand},
     };
     return table;
 }
