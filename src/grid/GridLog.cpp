@@ -70,10 +70,16 @@ std::string formatGridLogLine(int level, std::string_view tag, std::string_view 
     timeText.imbue(std::locale::classic());
     timeText << std::put_time(&local, "%c");
 
+    std::string bracketedTag;
+    bracketedTag.reserve(tag.size() + 2);
+    bracketedTag += '[';
+    bracketedTag += tag;
+    bracketedTag += ']';
+
     std::ostringstream line;
     line.imbue(std::locale::classic());
-    line << std::setw(4) << "[" << level << "]" << std::setw(10) << ("[" + std::string(tag) + "]")
-         << std::setw(30) << cleanLogMessage(message) << std::setw(20) << timeText.str() << "\r\n";
+    line << std::setw(4) << "[" << level << "]" << std::setw(10) << bracketedTag << std::setw(30)
+         << cleanLogMessage(message) << std::setw(20) << timeText.str() << "\r\n";
     return line.str();
 }
 

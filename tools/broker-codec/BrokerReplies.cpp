@@ -28,8 +28,11 @@ std::string finish(BrokerElement& root, std::uint32_t cid)
 std::string idText(const std::vector<std::int32_t>& ids)
 {
     std::string text;
-    for (std::int32_t id : ids)
-        text += (text.empty() ? "" : " ") + number(id);
+    for (std::int32_t id : ids) {
+        if (!text.empty())
+            text += ' ';
+        text += number(id);
+    }
     return text;
 }
 
