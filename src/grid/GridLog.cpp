@@ -12,11 +12,7 @@ constexpr std::string_view kPasswordOpen = "<PASSWORD>";
 constexpr std::string_view kPasswordClose = "</PASSWORD>";
 constexpr std::string_view kMask = "********";
 
-#ifdef _WIN32
-constexpr const char* kNullDevice = "NUL";
-#else
 constexpr const char* kNullDevice = "/dev/null";
-#endif
 
 std::string maskPasswords(const std::string& text)
 {
@@ -61,11 +57,7 @@ std::string cleanLogMessage(std::string_view message)
 std::string formatGridLogLine(int level, std::string_view tag, std::string_view message, std::time_t time)
 {
     std::tm local {};
-#ifdef _WIN32
-    localtime_s(&local, &time);
-#else
     localtime_r(&time, &local);
-#endif
     std::ostringstream timeText;
     timeText.imbue(std::locale::classic());
     timeText << std::put_time(&local, "%c");
