@@ -19,7 +19,6 @@ SearchResult MctsSearch::run(const GamePosition& position, Bitboard candidates)
     root = &position;
     history = position.history;
     nodes.clear();
-    simulationCount = 0;
     SearchNode& top = nodes.emplace_back();
     top.untried = candidates;
     top.expanded = true;
@@ -124,12 +123,7 @@ void MctsSearch::iterate()
             }
             if (decided && settings.useSolver)
                 nodes[node].proof = *decided == mover ? Proof::MoverWins : Proof::MoverLoses;
-            if (decided) {
-                winner = *decided;
-            } else {
-                winner = playRandomGame(board, toMove, passes, settings.komi, random);
-                ++simulationCount;
-            }
+            winner = decided ? *decided : playRandomGame(board, toMove, passes, settings.komi, random);
             break;
         }
         std::uint32_t child = selectChild(node);

@@ -60,7 +60,6 @@ public:
     SearchResult run(const GamePosition& position, Bitboard candidates);
 
     const std::vector<SearchNode>& tree() const { return nodes; }
-    std::uint64_t simulations() const { return simulationCount; }
 
 private:
     void iterate();
@@ -77,7 +76,6 @@ private:
     PositionHistory history;
     std::vector<std::uint32_t> line; // the nodes of this iteration, root first
     std::vector<Stones> lineStones; // the positions it added to the history
-    std::uint64_t simulationCount = 0;
 };
 
 } // namespace go_engine
