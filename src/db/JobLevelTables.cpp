@@ -1,0 +1,151 @@
+#include "db/JobLevelTables.h"
+
+#include "base/Numbers.h"
+#include "db/JobLevelStorage.h"
+#include "db/SQLiteAdaptor.h"
+#include "db/SqlIdentifier.h"
+#include "db/SqlTemplate.h"
+
+namespace {
+
+constexpr const char* kSQLiteGoPositions
+    = "CREATE TABLE GoPositions ( Hashkey TEXT NOT NULL PRIMARY KEY, BaseHashkey TEXT UNSIGNED NOT NULL, "
+      "LoopDepth "
+      "INT NOT NULL DEFAULT 0, LoopList TEXT NOT NULL, RZoneAndBitMap TEXT UNSIGNED NOT NULL, RZoneOrBitMap "
+      "TEXT "
+      "UNSIGNED NOT NULL, ActiveBitMap TEXT UNSIGNED NOT NULL, DiffAndRangeSumPieceCountList TEXT NOT NULL "
+      "DEFAULT '', "
+      "PremiseDiffAndSumPieceCountList TEXT NOT NULL DEFAULT '', GHIInfoForWinChildrenInJob TEXT NOT NULL "
+      "DEFAULT '', "
+      "FOREIGN KEY(Hashkey) REFERENCES Positions(Hashkey) ON DELETE CASCADE ON UPDATE CASCADE, FOREIGN "
+      "KEY(BaseHashkey) REFERENCES Positions(Hashkey) ON DELETE CASCADE ON UPDATE CASCADE )";
+constexpr const char* kSQLiteGoPositionsIndex
+    = "CREATE INDEX IF NOT EXISTS Index_GoPositions_Hashkey ON GoPositions(Hashkey);";
+constexpr const char* kMySqlGoPositions
+    = "CREATE TABLE IF NOT EXISTS GoPositions ( Hashkey BIGINT UNSIGNED NOT NULL PRIMARY KEY, BaseHashkey "
+      "BIGINT "
+      "UNSIGNED NOT NULL, LoopDepth INT NOT NULL DEFAULT 0, LoopList TEXT NOT NULL, RZoneAndBitMap BIGINT "
+      "UNSIGNED NOT "
+      "NULL, RZoneOrBitMap BIGINT UNSIGNED NOT NULL, ActiveBitMap BIGINT UNSIGNED NOT NULL, "
+      "DiffAndRangeSumPieceCountList TEXT NOT NULL DEFAULT '', PremiseDiffAndSumPieceCountList TEXT NOT NULL "
+      "DEFAULT "
+      "'', GHIInfoForWinChildrenInJob TEXT NOT NULL DEFAULT '', INDEX(Hashkey), FOREIGN KEY(Hashkey) "
+      "REFERENCES "
+      "Positions(Hashkey) ON DELETE CASCADE ON UPDATE CASCADE, FOREIGN KEY(BaseHashkey) REFERENCES "
+      "Positions(Hashkey) ON DELETE CASCADE ON UPDATE CASCADE )";
+
+constexpr const char* kSingleThreadIndexes[] = {
+    "CREATE UNIQUE INDEX IF NOT EXISTS Index_SingleThreadPositions_Hashkey ON "
+    "SingleThreadPositions(Hashkey);",
+    "CREATE UNIQUE INDEX IF NOT EXISTS Index_SingleThreadPositions_Hashkey_IsRunningJob ON "
+    "SingleThreadPositions(Hashkey, IsRunningJob);",
+    "CREATE UNIQUE INDEX IF NOT EXISTS Index_SingleThreadPositions_WinValue_Hashkey_IsDoing ON "
+    "SingleThreadPositions(WinValue, Hashkey, IsDoing);",
+    "CREATE INDEX IF NOT EXISTS Index_SingleThreadMoves_FromHashkey ON SingleThreadMoves(FromHashkey);",
+    "CREATE UNIQUE INDEX IF NOT EXISTS Index_SingleThreadMoves_FromHashkey_ToHashkey ON "
+    "SingleThreadMoves(FromHashkey,ToHashkey);",
+    "CREATE INDEX IF NOT EXISTS Index_SingleThreadMoves_JobCount ON SingleThreadMoves(JobCount);",
+    "CREATE INDEX IF NOT EXISTS Index_SingleThreadMoves_ToHashkey ON SingleThreadMoves(ToHashkey);",
+    "CREATE INDEX IF NOT EXISTS Index_SingleThreadMoves_IsCached ON SingleThreadMoves(IsCached);",
+    "CREATE INDEX IF NOT EXISTS Index_SingleThreadMoves_RecentlyUsed ON "
+    "SingleThreadMoves(JobCount,RecentlyUsed);",
+};
+
+} // namespace
+
+JobLevelTables::JobLevelTables(JobLevelStorage& storage)
+    : storage_(storage)
+{
+}
+
+bool JobLevelTables::addAlgorithmFields(DatabaseAdaptor& adaptor)
+{
+    bool ok = true;
+    for (const AlgorithmField& field : storage_.fields())
+        ok = adaptor.execute(fillStatement("ALTER TABLE %s ADD `%s` double default %lf;",
+                 {adaptor.movesTable(), field.name, formatFixed(field.defaultValue, 6)}))
+                == 0
+            && ok;
+    return ok;
+}
+
+bool JobLevelTables::initialiseTables(bool flush, bool drop)
+{
+    const bool keepsGoPositions = storage_.primary().keepsGoPositions;
+    const std::filesystem::path& folder = storage_.settings().scriptFolder;
+    bool ok = true;
+    if (storage_.mode() != StorageMode::MySql) {
+        SQLiteAdaptor& cache = storage_.sqlite();
+        ok = cache.runScript(folder / kSQLiteScript) && ok;
+        ok = addAlgorithmFields(cache) && ok;
+        if (keepsGoPositions) {
+            ok = cache.execute(kSQLiteGoPositions) == 0 && ok;
+            ok = cache.execute(kSQLiteGoPositionsIndex) == 0 && ok;
+        }
+    }
+    if (flush) {
+        DatabaseAdaptor& mysql = storage_.mysql();
+        if (drop) {
+            const std::string& name = storage_.settings().mysqlDatabase;
+            if (isDatabaseName(name)) {
+                ok = mysql.execute("DROP DATABASE `" + name + "`;") == 0 && ok;
+                ok = mysql.execute("CREATE DATABASE `" + name + "`;") == 0 && ok;
+                ok = mysql.execute("USE `" + name + "`;") == 0 && ok;
+            } else {
+                ok = false;
+            }
+        }
+        ok = mysql.runScript(folder / kMySqlScript) && ok;
+        ok = addAlgorithmFields(mysql) && ok;
+        if (keepsGoPositions)
+            ok = mysql.execute(kMySqlGoPositions) == 0 && ok;
+    }
+    if (storage_.isCaching())
+        ok = continueCacheMoveIds() && ok;
+    return ok;
+}
+
+bool JobLevelTables::continueCacheMoveIds()
+{
+    DatabaseAdaptor& mysql = storage_.mysql();
+    SQLiteAdaptor& cache = storage_.sqlite();
+    if (mysql.query(fillStatement("SELECT MAX(MoveId) FROM %s;", {mysql.movesTable()})) != 0
+        || !mysql.fetchRow()) {
+        mysql.freeResult();
+        return false;
+    }
+    const std::string largest = formatInt(mysql.getInt64(0));
+    mysql.freeResult();
+    const std::string table = cache.quoteText(cache.movesTable());
+    return cache.execute(fillStatement("DELETE FROM sqlite_sequence WHERE name = %s;", {table})) == 0
+        && cache.execute(
+               fillStatement("INSERT INTO sqlite_sequence (name, seq) VALUES (%s, %s);", {table, largest}))
+        == 0;
+}
+
+bool JobLevelTables::renameTables(const std::string& moves, const std::string& positions)
+{
+    if (!isSqlIdentifier(moves) || !isSqlIdentifier(positions))
+        return false;
+    auto rename = [&](DatabaseAdaptor& adaptor) {
+        bool movesRenamed = adaptor.execute(fillStatement(
+                                "ALTER TABLE `%s` RENAME TO `%s`;", {adaptor.movesTable(), moves}))
+            == 0;
+        bool positionsRenamed = adaptor.execute(fillStatement("ALTER TABLE `%s` RENAME TO `%s`;",
+                                    {adaptor.positionsTable(), positions}))
+            == 0;
+        return movesRenamed && positionsRenamed;
+    };
+    bool ok = rename(storage_.primary());
+    if (storage_.mode() != StorageMode::MySql)
+        ok = rename(storage_.mysql()) && ok;
+    return ok;
+}
+
+bool JobLevelTables::createSingleThreadIndexes()
+{
+    bool ok = true;
+    for (const char* statement : kSingleThreadIndexes)
+        ok = storage_.primary().execute(statement) == 0 && ok;
+    return ok;
+}

@@ -1,0 +1,223 @@
+#include "db/SQLiteAdaptor.h"
+
+#include "base/DebugConsole.h"
+#include "base/Numbers.h"
+
+#include <limits>
+#include <sqlite3.h>
+
+int SQLiteAdaptor::connect(
+    const std::string& file, const std::string&, const std::string&, const std::string&, int)
+{
+    disconnect();
+    lastCode_ = connection_.open(file);
+    return lastCode_;
+}
+
+void SQLiteAdaptor::disconnect()
+{
+    connection_.close();
+}
+
+int SQLiteAdaptor::defineProcedure(const std::string& sql)
+{
+    std::optional<ProcedureDefinition> definition = parseProcedureDefinition(sql);
+    if (!definition)
+        return SQLITE_ERROR;
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(connection_.database(), definition->sql.c_str(),
+        static_cast<int>(definition->sql.size()), &raw, nullptr);
+    SQLiteStatementPtr statement(raw);
+    if (code != SQLITE_OK)
+        return code;
+    if (!statement)
+        return SQLITE_ERROR;
+    connection_.procedures()[definition->name] = SQLiteConnection::Procedure {
+        std::move(definition->sql), std::move(statement), std::move(definition->types)};
+    return SQLITE_OK;
+}
+
+int SQLiteAdaptor::bindCall(const std::string& sql)
+{
+    std::optional<ProcedureCall> call = parseProcedureCall(sql);
+    if (!call)
+        return SQLITE_ERROR;
+    auto found = connection_.procedures().find(call->name);
+    if (found == connection_.procedures().end()) {
+        debugConsole() << "SQLite: no procedure named \"" << call->name << "\"\r\n";
+        return SQLITE_ERROR;
+    }
+    SQLiteConnection::Procedure& procedure = found->second;
+    sqlite3_stmt* statement = procedure.statement.get();
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (call->arguments.size() < procedure.types.size())
+        return SQLITE_RANGE;
+    for (std::size_t i = 0; i < procedure.types.size(); ++i) {
+        const std::string& argument = call->arguments[i];
+        int index = static_cast<int>(i) + 1;
+        int code = SQLITE_OK;
+        switch (procedure.types[i]) {
+        case ParameterType::Int: {
+            std::optional<std::int64_t> value = parseInt(argument);
+            if (!value || *value < std::numeric_limits<std::int32_t>::min()
+                || *value > std::numeric_limits<std::int32_t>::max())
+                return SQLITE_MISMATCH;
+            code = sqlite3_bind_int64(statement, index, *value);
+            break;
+        }
+        case ParameterType::Double: {
+            std::optional<double> value = parseDouble(argument);
+            if (!value)
+                return SQLITE_MISMATCH;
+            code = sqlite3_bind_double(statement, index, *value);
+            break;
+        }
+        case ParameterType::Text:
+            code = sqlite3_bind_text(
+                statement, index, argument.data(), static_cast<int>(argument.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        if (code != SQLITE_OK)
+            return code;
+    }
+    connection_.borrowStatement(statement);
+    return SQLITE_OK;
+}
+
+int SQLiteAdaptor::execute(const std::string& sql)
+{
+    if (!connection_.isOpen())
+        return lastCode_;
+    connection_.releaseCurrent();
+    lastCode_ = SQLITE_OK;
+    std::string_view word = firstWord(sql);
+    int code = SQLITE_OK;
+    if (word == "CALL") {
+        code = bindCall(sql);
+        if (code == SQLITE_OK) {
+            code = sqlite3_step(connection_.current());
+            if (code == SQLITE_ROW || code == SQLITE_DONE)
+                code = SQLITE_OK;
+            connection_.releaseCurrent();
+        }
+    } else if (word == "PREPARE_STATEMENT") {
+        code = defineProcedure(sql);
+    } else {
+        code = sqlite3_exec(connection_.database(), sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    lastCode_ = code;
+    return code;
+}
+
+int SQLiteAdaptor::query(const std::string& sql)
+{
+    if (!connection_.isOpen())
+        return lastCode_;
+    connection_.releaseCurrent();
+    lastCode_ = SQLITE_OK;
+    if (firstWord(sql) == "CALL")
+        return bindCall(sql);
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(
+        connection_.database(), sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
+    SQLiteStatementPtr statement(raw);
+    if (code == SQLITE_OK && statement)
+        connection_.setOwnedStatement(std::move(statement));
+    return code;
+}
+
+bool SQLiteAdaptor::fetchRow()
+{
+    if (!connection_.current())
+        return false;
+    lastCode_ = sqlite3_step(connection_.current());
+    return lastCode_ == SQLITE_ROW;
+}
+
+bool SQLiteAdaptor::hasColumn(int column) const
+{
+    return connection_.current() && column >= 0 && column < sqlite3_column_count(connection_.current());
+}
+
+int SQLiteAdaptor::getFieldCount() const
+{
+    return connection_.current() ? sqlite3_column_count(connection_.current()) : 0;
+}
+
+std::string SQLiteAdaptor::getFieldName(int column) const
+{
+    if (!hasColumn(column))
+        return {};
+    const char* name = sqlite3_column_name(connection_.current(), column);
+    return name ? std::string(name) : std::string();
+}
+
+std::int32_t SQLiteAdaptor::getInt(int column) const
+{
+    return hasColumn(column) ? sqlite3_column_int(connection_.current(), column) : 0;
+}
+
+std::int64_t SQLiteAdaptor::getInt64(int column) const
+{
+    return hasColumn(column) ? sqlite3_column_int64(connection_.current(), column) : 0;
+}
+
+std::uint64_t SQLiteAdaptor::getUInt64(int column) const
+{
+    if (isNull(column))
+        return 0;
+    std::string text = getString(column);
+    std::optional<std::uint64_t> value = parseUnsigned(text);
+    if (!value)
+        debugConsole() << "SQLite column " << column << " is not an unsigned number: \"" << text << "\"\r\n";
+    return value.value_or(0);
+}
+
+double SQLiteAdaptor::getDouble(int column) const
+{
+    return hasColumn(column) ? sqlite3_column_double(connection_.current(), column) : 0.0;
+}
+
+std::string SQLiteAdaptor::getString(int column) const
+{
+    if (!hasColumn(column))
+        return {};
+    const unsigned char* text = sqlite3_column_text(connection_.current(), column);
+    if (!text)
+        return {};
+    return std::string(reinterpret_cast<const char*>(text),
+        static_cast<std::size_t>(sqlite3_column_bytes(connection_.current(), column)));
+}
+
+void SQLiteAdaptor::freeResult()
+{
+    connection_.releaseCurrent();
+}
+
+bool SQLiteAdaptor::isNull(int column) const
+{
+    return !hasColumn(column) || sqlite3_column_type(connection_.current(), column) == SQLITE_NULL;
+}
+
+std::string SQLiteAdaptor::quoteText(std::string_view text) const
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'')
+            quoted += '\'';
+        quoted += c;
+    }
+    quoted += '\'';
+    return quoted;
+}
+
+std::string SQLiteAdaptor::keyLiteral(std::uint64_t key) const
+{
+    return "'" + formatUnsigned(key) + "'";
+}
+
+bool SQLiteAdaptor::isDuplicateKey(int code) const
+{
+    return code == SQLITE_CONSTRAINT;
+}

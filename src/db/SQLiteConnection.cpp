@@ -1,0 +1,85 @@
+#include "db/SQLiteConnection.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// Page and cache sizes suit the job-level tables; the in-memory cache trades
+// durability for speed, files keep a journal that survives a crash.
+constexpr const char* kMemoryPragmas[] = {
+    "PRAGMA page_size = 8192;",
+    "PRAGMA cache_size = 20000;",
+    "PRAGMA synchronous = OFF;",
+    "PRAGMA journal_mode = OFF;",
+    "PRAGMA temp_store = MEMORY;",
+};
+constexpr const char* kFilePragmas[] = {
+    "PRAGMA page_size = 8192;",
+    "PRAGMA cache_size = 20000;",
+    "PRAGMA synchronous = NORMAL;",
+    "PRAGMA journal_mode = WAL;",
+    "PRAGMA temp_store = MEMORY;",
+};
+
+bool isInMemory(const std::string& file)
+{
+    return file == ":memory:" || file.empty();
+}
+
+} // namespace
+
+void SQLiteStatementFinalizer::operator()(sqlite3_stmt* statement) const
+{
+    sqlite3_finalize(statement);
+}
+
+SQLiteConnection::~SQLiteConnection()
+{
+    close();
+}
+
+int SQLiteConnection::open(const std::string& file)
+{
+    close();
+    int code = sqlite3_open_v2(file.c_str(), &database_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code == SQLITE_OK) {
+        for (const char* pragma : isInMemory(file) ? kMemoryPragmas : kFilePragmas) {
+            code = sqlite3_exec(database_, pragma, nullptr, nullptr, nullptr);
+            if (code != SQLITE_OK)
+                break;
+        }
+    }
+    if (code != SQLITE_OK)
+        close();
+    return code;
+}
+
+void SQLiteConnection::close()
+{
+    releaseCurrent();
+    procedures_.clear();
+    if (database_)
+        sqlite3_close_v2(database_);
+    database_ = nullptr;
+}
+
+void SQLiteConnection::setOwnedStatement(SQLiteStatementPtr statement)
+{
+    releaseCurrent();
+    owned_ = std::move(statement);
+    current_ = owned_.get();
+}
+
+void SQLiteConnection::borrowStatement(sqlite3_stmt* statement)
+{
+    releaseCurrent();
+    current_ = statement;
+}
+
+void SQLiteConnection::releaseCurrent()
+{
+    if (current_ && current_ != owned_.get())
+        sqlite3_reset(current_);
+    owned_.reset();
+    current_ = nullptr;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "db/SQLiteProcedureText.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+struct SQLiteStatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const;
+};
+using SQLiteStatementPtr = std::unique_ptr<sqlite3_stmt, SQLiteStatementFinalizer>;
+
+// An open SQLite database with its current statement and its named prepared
+// statements. Every statement is finalised exactly once, before the database
+// is closed.
+class SQLiteConnection {
+public:
+    struct Procedure {
+        std::string sql;
+        SQLiteStatementPtr statement;
+        std::vector<ParameterType> types;
+    };
+
+    SQLiteConnection() = default;
+    ~SQLiteConnection();
+    SQLiteConnection(const SQLiteConnection&) = delete;
+    SQLiteConnection& operator=(const SQLiteConnection&) = delete;
+
+    // Opens (creating if missing) the file, or an in-memory database for
+    // ":memory:". A file gets write-ahead logging with synchronous NORMAL so
+    // that it survives a crash; an in-memory database runs without journal
+    // and without syncing. Returns 0 or the code of the first failing step;
+    // after a failure nothing is left open.
+    int open(const std::string& file);
+    void close();
+    bool isOpen() const { return database_ != nullptr; }
+    sqlite3* database() const { return database_; }
+
+    sqlite3_stmt* current() const { return current_; }
+    // A statement made for one query; finalised when replaced or released.
+    void setOwnedStatement(SQLiteStatementPtr statement);
+    // A statement of the procedure table; only reset when released.
+    void borrowStatement(sqlite3_stmt* statement);
+    void releaseCurrent();
+
+    std::map<std::string, Procedure>& procedures() { return procedures_; }
+
+private:
+    sqlite3* database_ = nullptr;
+    sqlite3_stmt* current_ = nullptr;
+    SQLiteStatementPtr owned_;
+    std::map<std::string, Procedure> procedures_;
+};
