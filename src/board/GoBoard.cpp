@@ -127,7 +127,7 @@ void GoBoard::placeStones(const std::vector<BoardPoint>& points)
     bool white = false;
     for (auto it = points.rbegin(); it != points.rend(); ++it) {
         if (it->isPass()) {
-            if (state(it->x, it->y) == 0)
+            if (state(it->x, it->y) != kPassMarker)
                 placeStone(it->x, it->y, false);
             continue;
         }

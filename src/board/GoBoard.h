@@ -53,7 +53,8 @@ public:
     // single stone ends any ko.
     void placeStone(int x, int y, bool white) override;
 
-    // May the player who did not play previousColour (0 black, 1 white) put
+    // May the player who did not play previousColour (0 black; any other
+    // value is White) put
     // a stone on (x, y)? False for a point off the board or holding a stone,
     // for a suicide, and for retaking a ko (a stone on the ko point that
     // would capture exactly one stone). The position is left unchanged.
