@@ -53,11 +53,11 @@ public:
     // single stone ends any ko.
     void placeStone(int x, int y, bool white) override;
 
-    // May the player who did not play previousColour (0 black; any other
-    // value is White) put
-    // a stone on (x, y)? False for a point off the board or holding a stone,
-    // for a suicide, and for retaking a ko (a stone on the ko point that
-    // would capture exactly one stone). The position is left unchanged.
+    // May the player who did not play previousColour (0 Black, any other
+    // value White) put a stone on (x, y)? False for a point off the board or
+    // holding a stone, for a suicide, and for retaking a ko (a stone on the
+    // ko point that would capture exactly one stone). The position is left
+    // unchanged.
     bool isLegalMove(int previousColour, int x, int y);
     // Plays the stone of the player who did not play previousColour when
     // the move is legal; returns whether it was played.
