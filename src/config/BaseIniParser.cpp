@@ -180,7 +180,8 @@ bool BaseIniParser::writeFields(const IniFieldList& fields)
 BaseIniParser::Value BaseIniParser::value(
     std::string_view section, std::string_view key, std::string_view defaultText)
 {
-    std::string cacheKey = "[" + std::string(section) + "]" + std::string(key);
+    std::string cacheKey = "[";
+    cacheKey.append(section).append("]").append(key);
     auto found = cache_.find(cacheKey);
     if (found == cache_.end()) {
         auto data = std::make_shared<Data>();

@@ -100,9 +100,13 @@ std::string storedForm(std::string_view value)
 {
     bool quote
         = !value.empty() && (isBlank(value.front()) || isBlank(value.back()) || enclosedInQuotes(value));
+    std::string stored;
     if (quote)
-        return "\"" + std::string(value) + "\"";
-    return std::string(value);
+        stored += '"';
+    stored.append(value);
+    if (quote)
+        stored += '"';
+    return stored;
 }
 
 bool hasLineBreak(std::string_view text)
@@ -163,7 +167,8 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
 {
     if (!canStore(section, key, value))
         return false;
-    std::string entryText = std::string(key) + "=" + storedForm(value);
+    std::string entryText(key);
+    entryText.append("=").append(storedForm(value));
 
     // The line after which a new key of the section goes: its last entry, or
     // its header when it has none.
@@ -200,7 +205,9 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
     }
     if (!lines_.empty())
         endLine(lines_.size() - 1);
-    lines_.push_back("[" + std::string(section) + "]" + newline_);
+    std::string header = "[";
+    header.append(section).append("]").append(newline_);
+    lines_.push_back(std::move(header));
     lines_.push_back(entryText + newline_);
     return true;
 }

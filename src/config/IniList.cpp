@@ -25,5 +25,8 @@ std::string joinIniList(const std::vector<std::string>& items)
             text += '|';
         text += items[i];
     }
+    bool plusesWouldSplit = text.find('|') == std::string::npos && text.find('+') != std::string::npos;
+    if (!items.empty() && (items.back().empty() || plusesWouldSplit))
+        text += '|';
     return text;
 }

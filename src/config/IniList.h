@@ -10,6 +10,7 @@
 // separator adds no item.
 std::vector<std::string> splitIniList(std::string_view text);
 
-// Joins items with "|". splitIniList reads the items back, except that an
-// empty last item is dropped (it leaves a trailing separator).
+// Joins items with "|", adding one trailing "|" where splitIniList would
+// otherwise lose or split an item (an empty last item, or a single item
+// holding "+"), so that every list reads back as itself.
 std::string joinIniList(const std::vector<std::string>& items);
