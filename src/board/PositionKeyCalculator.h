@@ -38,7 +38,7 @@ public:
     int size() const { return table_.size(); }
 
     // Empties both lists, then puts in every stone of the line from the
-    // root to node that is on the board.
+    // root to node that is on the board (none for a null node).
     void loadLine(const BaseNode* node);
     // May a stone of colour be added to the line? Here: when it is on the
     // board or the pass. Subclasses may narrow it.
