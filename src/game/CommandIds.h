@@ -1,0 +1,49 @@
+#pragma once
+
+// Command numbers of the menus, tool bars and accelerators.
+namespace CommandId {
+// Files and modes.
+constexpr int kNew = 57600;
+constexpr int kOpen = 57601;
+constexpr int kSave = 57603;
+constexpr int kSaveAs = 57604;
+constexpr int kReload = 57605;
+constexpr int kEditMode = 57606;
+constexpr int kSaveSubtreeAs = 57608;
+constexpr int kAutoSaveOptions = 33103;
+constexpr int kOpenSubtree = 33107;
+constexpr int kSplitFile = 33108;
+
+// Navigation.
+constexpr int kFirstMove = 32790;
+constexpr int kMoveUp = 32791;
+constexpr int kPreviousMoveLastPiece = 32792;
+constexpr int kPreviousPiece = 32793;
+constexpr int kUpToUnexpandedBranch = 32794;
+constexpr int kDownToUnexpandedBranch = 32795;
+constexpr int kNextPiece = 32796;
+constexpr int kNextMoveLastPiece = 32797;
+constexpr int kMoveDown = 32798;
+constexpr int kLastMove = 32799;
+constexpr int kLeftSibling = 32800;
+constexpr int kRightSibling = 32801;
+constexpr int kLargestChild = 32802;
+constexpr int kLargerSibling = 32803;
+constexpr int kFewerSibling = 32804;
+
+// Board transformation.
+constexpr int kRotate0 = 32823;
+constexpr int kRotate90 = 32824;
+constexpr int kRotate180 = 32825;
+constexpr int kRotate270 = 32826;
+constexpr int kRotateClockwise = 32827;
+constexpr int kRotateCounterClockwise = 32828;
+constexpr int kMirrorX = 32829;
+constexpr int kMirrorY = 32830;
+constexpr int kShiftUp = 32831;
+constexpr int kShiftDown = 32832;
+constexpr int kShiftLeft = 32833;
+constexpr int kShiftRight = 32834;
+constexpr int kResetTransform = 32835;
+constexpr int kApplyTransform = 32836;
+} // namespace CommandId

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "game/UpdateHint.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// The two status bars of the main window: the basic one (eight panes) and
+// the Go one (five panes).
+enum class StatusBar { Basic, Go };
+
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+// What the document needs from whoever shows it: the main window implements
+// it, tests implement it with a recording fake. A document without a host
+// shows nothing and answers every question with its safe choice (No or
+// Cancel).
+class DocumentHost {
+public:
+    virtual ~DocumentHost() = default;
+    virtual void notifyViews(const UpdateHint& hint) = 0;
+    virtual void setStatusPane(StatusBar bar, int pane, const std::string& text) = 0;
+    // The document's title: its file name, or "Untitled", with " *" while modified.
+    virtual void setTitle(const std::string& title) = 0;
+    virtual MessageAnswer ask(
+        const std::string& caption, const std::string& text, MessageButtons buttons, MessageIcon icon)
+        = 0;
+    virtual void beep() = 0;
+    // Starts the backup timer with the interval (seconds > 0) or stops it;
+    // every tick calls the document's backupTick().
+    virtual void setBackupTimer(int seconds) = 0;
+    // Asks for a file to save under; nothing when the user cancels.
+    virtual std::optional<std::filesystem::path> chooseSaveFile(const std::string& suggestedName) = 0;
+    // The current node changed (the tag tool window follows it).
+    virtual void currentNodeChanged(BaseNode* /*node*/) { }
+};
