@@ -11,7 +11,7 @@
 namespace go_engine {
 
 // Answers a parsed job with the given random seed. Fails (false, `error`
-// set) when PATH breaks the rules or the job asks for what cannot be done.
+// set) when a move of PATH breaks the rules.
 bool answerJob(const JobArguments& job, std::uint64_t seed, JobAnswer& answer, std::string& error);
 
 // The whole program: reads the arguments (without the program name), writes
