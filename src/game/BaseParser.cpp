@@ -93,8 +93,16 @@ void BaseParser::fail(int code, const std::string& text)
 
 void BaseParser::rootCheck(BaseNode* node)
 {
-    if (!node->isRoot())
+    if (!node->isRoot() && node != firstBodyNode_)
         warn("GameInfo property should appear in Root Node.");
+}
+
+void BaseParser::storeTag(const std::string& id, const std::string& value)
+{
+    if (dispatchNode_ && dispatchNode_ == firstBodyNode_)
+        rootTags_.add(id, value);
+    else
+        pendingTags_.add(id, value);
 }
 
 void BaseParser::showStatus(int pane, const std::string& text)
@@ -113,6 +121,10 @@ void BaseParser::reset()
     text_.clear();
     reader_.reset({}, CodePage::Utf8);
     pendingTags_.clear();
+    rootTags_.clear();
+    rereadRootNode_ = false;
+    firstBodyNode_ = nullptr;
+    dispatchNode_ = nullptr;
     nodeHasContent_ = false;
     partial_ = false;
     currentFinished_ = false;
@@ -134,6 +146,7 @@ bool BaseParser::parseSgf(std::string_view text, BranchNode* root)
     }
     setTagCodePage(codePage_);
     clearTree(root);
+    root_ = root;
     reader_.reset(text_, codePage_);
 
     bool ok = readHeader(root);
@@ -184,6 +197,7 @@ bool BaseParser::readHeader(BranchNode* root)
                 pendingTags_.clear();
                 log_.resize(logLength);
                 root->tagText.clear();
+                rereadRootNode_ = true;
                 return true;
             }
         } else if (token == SgfToken::Value) {
@@ -211,6 +225,10 @@ void BaseParser::readBody(BranchNode* root)
                 auto* move = new MoveNode;
                 move->hasStone = false;
                 appendChild(current, move);
+                if (rereadRootNode_) {
+                    firstBodyNode_ = move;
+                    rereadRootNode_ = false;
+                }
                 if (newVariation) {
                     BaseNode* head = move->up;
                     if (head->isMove() || head->isRoot())
@@ -287,6 +305,10 @@ BaseNode* BaseParser::removeFolded(BaseNode* node, bool alsoEmptyHead, BaseNode*
 
 bool BaseParser::finishNode(BaseNode* node)
 {
+    if (node == firstBodyNode_) {
+        appendTags(root_, rootTags_);
+        firstBodyNode_ = nullptr;
+    }
     if (currentFinished_) {
         appendPendingTags(node);
         nodeHasContent_ = false;
@@ -317,21 +339,26 @@ bool BaseParser::finishNode(BaseNode* node)
     return false;
 }
 
+void BaseParser::appendTags(BaseNode* node, TagTable& tags)
+{
+    if (tags.empty())
+        return;
+    if (hasCachedTags(node)) {
+        TagTable& cached = bindTags(node);
+        for (const auto& entry : tags.entries())
+            for (const auto& value : entry.values)
+                cached.add(entry.id, value);
+    } else {
+        std::string text(node->tagText.view());
+        tags.appendRendered(text, codePage_);
+        node->tagText = text;
+    }
+    tags.clear();
+}
+
 void BaseParser::appendPendingTags(BaseNode* node)
 {
-    if (!pendingTags_.empty()) {
-        if (hasCachedTags(node)) {
-            TagTable& tags = bindTags(node);
-            for (const auto& entry : pendingTags_.entries())
-                for (const auto& value : entry.values)
-                    tags.add(entry.id, value);
-        } else {
-            std::string text(node->tagText.view());
-            pendingTags_.appendRendered(text, codePage_);
-            node->tagText = text;
-        }
-        pendingTags_.clear();
-    }
+    appendTags(node, pendingTags_);
     // Keep the cache small: what this node's marks changed goes back into
     // its text now.
     if (hasCachedTags(node)) {
@@ -347,6 +374,7 @@ bool BaseParser::dispatch(const std::string& id, const std::string& value, BaseN
         warn("Lost of Property ID.");
         return false;
     }
+    dispatchNode_ = node;
     if (const HandlerEntry* entry = findHandler(id)) {
         (this->*(entry->handler))(id, value, node);
         if (entry->makesContent)
@@ -359,6 +387,7 @@ bool BaseParser::dispatch(const std::string& id, const std::string& value, BaseN
             noteBoardSize(value);
         storeTag(id, value);
     }
+    dispatchNode_ = nullptr;
     return errorCode_ == NoError;
 }
 

@@ -76,8 +76,12 @@ protected:
     // Logs the warning for a game-info property read outside the root.
     void rootCheck(BaseNode* node);
     void showStatus(int pane, const std::string& text);
-    // Stores a property as a tag of the node being read.
-    void storeTag(const std::string& id, const std::string& value) { pendingTags_.add(id, value); }
+    // Stores a property as a tag of the node being read; the game properties
+    // of the first node go to the root, where the rest of the program looks
+    // for them, even when that node also holds a move or marks.
+    void storeTag(const std::string& id, const std::string& value);
+    // Stores a property as a tag of the node being read, wherever it is.
+    void storeNodeTag(const std::string& id, const std::string& value) { pendingTags_.add(id, value); }
     int boardSize() const { return boardSize_; }
 
 private:
@@ -99,6 +103,7 @@ private:
     // the node above.
     bool finishNode(BaseNode* node);
     void appendPendingTags(BaseNode* node);
+    void appendTags(BaseNode* node, TagTable& tags);
     // Deletes a folded node; with alsoEmptyHead and when it began a
     // variation, the variation head too, whose comment and tags go to the
     // node above the fork. Returns the node that becomes current and sets
@@ -121,6 +126,13 @@ private:
     std::string text_;
     SgfTokenizer reader_;
     TagTable pendingTags_;
+    // The root node's text is read again as the body's first node when it
+    // holds properties the reader handles; its game properties collect here.
+    bool rereadRootNode_ = false;
+    BaseNode* firstBodyNode_ = nullptr;
+    BaseNode* dispatchNode_ = nullptr;
+    BranchNode* root_ = nullptr;
+    TagTable rootTags_;
     bool nodeHasContent_ = false;
     bool treePresent_ = true;
     bool partial_ = false;

@@ -105,5 +105,5 @@ void GoSgfParser::onMove(const std::string& id, const std::string& value, BaseNo
 void GoSgfParser::keepInvalidMove(const std::string& id, const std::string& value, MoveNode* move)
 {
     move->hasStone = false;
-    storeTag(id, value);
+    storeNodeTag(id, value);
 }

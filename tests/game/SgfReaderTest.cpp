@@ -55,7 +55,12 @@ TEST_F(SgfReaderTest, ReadsTheDialect)
 {
     const ReadCase cases[] = {
         {"first node with handled properties folds into the root", "(;GM[1]SZ[19];B[pd];W[dp])",
-            "{t=GM[1]SZ[19]};B15,3#1;W3,15#2", kGameInfo + notSupported("SZ")},
+            "{t=GM[1]SZ[19]};B15,3#1;W3,15#2", notSupported("SZ")},
+        {"game properties beside a move in the first node go to the root",
+            "(;GM[1]SZ[9]AB[aa]B[cc]C[x];W[dd])", "{t=AB[aa]GM[1]SZ[9]};B2,2#1{c=x};W3,3#2",
+            notSupported("SZ") + notSupported("AB")},
+        {"a game property in a later node stays there with a warning", "(;GM[1];B[aa]PB[x])",
+            "{t=GM[1]};B0,0#1{t=PB[x]}", kGameInfo},
         {"unhandled first node is a root tag directly", "(;AP[x];B[aa])", "{t=AP[x]};B0,0#1",
             notSupported("AP")},
         {"missing opening parenthesis", ";B[aa];W[bb]", ";B0,0#1;W1,1#2",
@@ -76,8 +81,8 @@ TEST_F(SgfReaderTest, ReadsTheDialect)
         {"points off the board are kept with a warning", "(;SZ[9];B[kk])", "{t=SZ[9]};B10,10#1",
             notSupported("SZ") + "Move 'B[kk]' is outside the board.\n"},
         {"lower-case letters in identifiers are skipped", "(;GaMe[1];Black[aa];White[bb])",
-            "{t=GM[1]};B0,0#1;W1,1#2", kGameInfo},
-        {"wrong game type", "(;GM[2];B[aa])", "{t=GM[2]};B0,0#1", kGameInfo, true, 2, "Wrong GameType 2"},
+            "{t=GM[1]};B0,0#1;W1,1#2", ""},
+        {"wrong game type", "(;GM[2];B[aa])", "{t=GM[2]};B0,0#1", "", true, 2, "Wrong GameType 2"},
         {"trailing properties belong to the variation head", "(;B[aa](;W[bb])C[first]XX[y](;W[cc]))C[root]",
             "{c=root};B0,0#1(;W1,1#2){c=first}{t=XX[y]}(;W2,2#2)", notSupported("XX")},
         {"first-node comment survives without a trailing one", "(;C[hello];B[aa])", "{c=hello};B0,0#1", ""},
@@ -125,9 +130,10 @@ TEST_F(SgfReaderTest, FoldsEmptyVariationsWithoutLosingMovesOrComments)
 TEST_F(SgfReaderTest, MarksAndTagsOfOneNodeAreKeptTogether)
 {
     // Tags read before and after the marks of the node all stay.
-    EXPECT_TRUE(read("(;B[aa]XA[1]SYM[A,0x0000ff][BB,CC]XB[2]BG[0x00ff00][DD]MA[ee]TR[BB];W[bb])"));
+    EXPECT_TRUE(read("(;GM[1];B[aa]XA[1]SYM[A,0x0000ff][BB,CC]XB[2]BG[0x00ff00][DD]MA[ee]TR[BB];W[bb])"));
     EXPECT_EQ(dumpTree(root),
-        ";B0,0#1{t=BG[0x00ff00][DD]SYM[A,0x0000ff][CC][\xEF\xBC\xB8,0x0080c0][EE]XA[1]XB[2]};W1,1#2");
+        "{t=GM[1]};B0,0#1{t=BG[0x00ff00][DD]SYM[A,0x0000ff][CC][\xEF\xBC\xB8,0x0080c0][EE]XA[1]XB[2]};W1,1#"
+        "2");
 }
 
 TEST_F(SgfReaderTest, MarkAlternationStartsAfreshForEveryRead)

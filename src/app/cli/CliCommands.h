@@ -10,4 +10,5 @@ using CliCommand = int (*)(const std::vector<std::string>& args, std::ostream& o
 
 int runInfoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runKeyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runSplitCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -22,6 +22,7 @@ const std::map<std::string, CliCommand>& commands()
     static const std::map<std::string, CliCommand> table {
         {"convert", runConvertCommand},
         {"info", runInfoCommand},
+        {"key", runKeyCommand},
         {"split", runSplitCommand},
     };
     return table;
