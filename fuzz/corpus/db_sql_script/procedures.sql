@@ -1,0 +1,5 @@
+PREPARE_STATEMENT FindChild INT TEXT SELECT ToHashkey FROM Moves WHERE MoveValue = ?1 AND FromHashkey = ?2;
+CALL FindChild(1057, 123);
+CALL FindChild 3 4 ;
+CALL
+PREPARE_STATEMENT OnlyTypes INT DOUBLE

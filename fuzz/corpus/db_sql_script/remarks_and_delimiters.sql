@@ -1,0 +1,8 @@
+/* one */ SELECT 1; /* two
+SELECT 2;
+*/ SELECT 3; # /* not a block
+DELIMITER ;;
+CREATE PROCEDURE p() BEGIN SELECT 1; END;;x
+DELIMITER
+DELIMITER ;
+SELECT "#";
