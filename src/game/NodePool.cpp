@@ -85,7 +85,7 @@ void* NodePool::allocate(std::size_t size)
 void NodePool::release(void* memory, std::size_t size) noexcept
 {
     if (!EDITOR_NODE_POOL || size > kClasses * kGranule) {
-        ::operator delete(memory, size);
+        ::operator delete(memory);
         return;
     }
     pool().release(memory, size);
