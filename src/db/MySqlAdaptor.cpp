@@ -37,6 +37,12 @@ MySqlAdaptor::~MySqlAdaptor()
     }
 }
 
+MySqlAdaptor& MySqlAdaptor::shared()
+{
+    static MySqlAdaptor adaptor;
+    return adaptor;
+}
+
 void MySqlAdaptor::show(const std::string& caption, const std::string& text, MessageIcon icon) const
 {
     if (host_)

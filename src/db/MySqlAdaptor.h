@@ -21,7 +21,13 @@ public:
 
     // The host may be null and may be set later; it is not owned.
     explicit MySqlAdaptor(DatabaseHost* host = nullptr);
+    // Stops the keep-alive timer when it pings this connection.
     ~MySqlAdaptor() override;
+
+    // The program's one connection to the shared job-level database, made on
+    // first use and closed at exit. Whoever sets its host clears it again
+    // before the host goes away.
+    static MySqlAdaptor& shared();
 
     void setHost(DatabaseHost* host) { host_ = host; }
 

@@ -50,6 +50,12 @@ protected:
 
 TEST_F(MySqlAdaptorTest, ConnectSelectsTheDatabaseAndStartsTheKeepAlive)
 {
+    {
+        MySqlAdaptor replaced(&host);
+        ASSERT_EQ(scratch->connect(replaced), 0);
+    }
+    EXPECT_FALSE(host.keepAliveTick) << "the timer must not outlive the connection it pings";
+    host.messages.clear();
     MySqlAdaptor other(&host);
     ASSERT_EQ(scratch->connect(other), 0);
     ASSERT_EQ(host.messages.size(), 1u);
