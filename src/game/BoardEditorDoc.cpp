@@ -13,3 +13,15 @@ void BoardEditorDoc::goToNode(BaseNode* node, bool refreshViews, bool treeChange
         board_->setPosition(node ? node : root());
     CBaseEditorDoc::goToNode(node, refreshViews, treeChanged);
 }
+
+void BoardEditorDoc::stepBack()
+{
+    if (pathIndex() >= 0) {
+        const MoveNode* move = movePath()[static_cast<std::size_t>(pathIndex())];
+        if (move->hasStone) {
+            const BoardPoint shown = board_->transformForward({move->x, move->y});
+            notify(UpdateHint {kUpdatePoint, nullptr, shown.x, shown.y});
+        }
+    }
+    goToPreviousPiece();
+}

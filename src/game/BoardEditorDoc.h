@@ -16,6 +16,10 @@ public:
     // Rebuilds the board for the new current node before the views draw it.
     void goToNode(BaseNode* node, bool refreshViews, bool treeChanged) override;
 
+    // A step back from the board view: the point of the current move of the
+    // move path is redrawn (as shown), then "move to previous piece".
+    void stepBack();
+
 protected:
     std::unique_ptr<TransformableBoard> board_;
 };

@@ -5,6 +5,8 @@
 #include "game/BaseParser.h"
 #include "game/BaseSerializer.h"
 #include "game/CommandIds.h"
+#include "game/DocumentEditor.h"
+#include "game/DocumentSearch.h"
 #include "game/TagTable.h"
 
 #include <algorithm>
@@ -52,9 +54,12 @@ CBaseEditorDoc::CBaseEditorDoc(BaseParser& parser, BaseSerializer& serializer)
     , serializer_(serializer)
     , root_(createRoot())
     , current_(root_)
+    , editor_(std::make_unique<DocumentEditor>(*this))
+    , search_(std::make_unique<DocumentSearch>(*this))
 {
     addNodeDeletionObserver(this);
     registerCommands();
+    registerEditingCommands();
 }
 
 CBaseEditorDoc::~CBaseEditorDoc()
@@ -85,6 +90,20 @@ MessageAnswer CBaseEditorDoc::ask(
     return buttons == MessageButtons::Ok   ? MessageAnswer::Ok
         : buttons == MessageButtons::YesNo ? MessageAnswer::No
                                            : MessageAnswer::Cancel;
+}
+
+MessageAnswer CBaseEditorDoc::askWithDefault(const std::string& caption, const std::string& text,
+    MessageButtons buttons, MessageIcon icon, MessageAnswer defaultAnswer) const
+{
+    if (host_)
+        return host_->askWithDefault(caption, text, buttons, icon, defaultAnswer);
+    return ask(caption, text, buttons, icon);
+}
+
+void CBaseEditorDoc::beep() const
+{
+    if (host_)
+        host_->beep();
 }
 
 void CBaseEditorDoc::setStatus(StatusBar bar, int pane, const std::string& text) const
@@ -166,6 +185,32 @@ void CBaseEditorDoc::appendToMovePath(MoveNode* p)
     movePath_.resize(static_cast<std::size_t>(pathIndex_ + 1));
     movePath_.push_back(p);
     ++pathIndex_;
+}
+
+void CBaseEditorDoc::followPathThrough(MoveNode* node)
+{
+    const auto next = static_cast<std::size_t>(pathIndex_ + 1);
+    if (next < movePath_.size() && movePath_[next] == node) {
+        pathIndex_ = static_cast<int>(next);
+        return;
+    }
+    // The moves from below the current position down to node, when node
+    // lies below it; otherwise the whole line from the root.
+    const BaseNode* anchor = pathIndex_ >= 0 ? movePath_[static_cast<std::size_t>(pathIndex_)] : nullptr;
+    std::vector<MoveNode*> steps;
+    BaseNode* n = node;
+    for (; n && n != anchor; n = n->up)
+        if (n->isMove())
+            steps.push_back(static_cast<MoveNode*>(n));
+    if (n != anchor)
+        movePath_.clear();
+    else
+        movePath_.resize(next);
+    movePath_.insert(movePath_.end(), steps.rbegin(), steps.rend());
+    pathIndex_ = static_cast<int>(movePath_.size()) - 1;
+    for (BaseNode* below = node->down; below; below = below->down)
+        if (below->isMove())
+            movePath_.push_back(static_cast<MoveNode*>(below));
 }
 
 void CBaseEditorDoc::moveAlongPath(BaseNode* target)
@@ -612,6 +657,80 @@ void CBaseEditorDoc::goToLargerSibling()
 void CBaseEditorDoc::goToFewerSibling()
 {
     goToSiblingBySize(false);
+}
+
+void CBaseEditorDoc::toggleMark(int slot)
+{
+    BaseNode*& kept = marks_.at(static_cast<std::size_t>(slot));
+    if (kept == current_) {
+        kept = nullptr;
+        debugConsole() << "Cancel markedNode " << slot << "\r\n";
+    } else {
+        kept = current_;
+        debugConsole() << "Mark node " << slot << "\r\n";
+    }
+    writeStatus();
+}
+
+void CBaseEditorDoc::goToMark(int slot)
+{
+    BaseNode* kept = marks_.at(static_cast<std::size_t>(slot));
+    if (!kept)
+        return;
+    goToNode(kept, true, true);
+    debugConsole() << "jumpToMarkedNode " << slot << "\r\n";
+}
+
+int CBaseEditorDoc::mergeTree(
+    BaseNode* source, BaseNode* target, const BaseComparator& comparator, BaseMergeTagAndComment& policy)
+{
+    return editor_->mergeTree(source, target, comparator, policy);
+}
+
+void CBaseEditorDoc::registerEditingCommands()
+{
+    using namespace CommandId;
+    auto editable = [this] { return editMode_; };
+    auto deletable = [this] { return editMode_ && !current_->isRoot(); };
+    commands_.add(
+        kDeletePiece, [this] { editor_->deleteMoves(current_, true, true); }, deletable);
+    commands_.add(
+        kDeleteMove, [this] { editor_->deleteMoves(current_, false, true); }, deletable);
+    commands_.add(
+        kInsertBranch, [this] { editor_->insertBranch(); }, [this] { return editor_->canInsertBranch(); });
+    commands_.add(
+        kRemoveBranch, [this] { editor_->removeBranch(); }, [this] { return editor_->canRemoveBranch(); });
+    commands_.add(
+        kPrune, [this] { editor_->pruneToCurrentLine(); }, editable);
+    commands_.add(
+        kSaveSubtreeAs, [this] { editor_->saveSubtreeAs(); }, editable);
+    commands_.add(
+        kDeleteAllComments, [this] { editor_->deleteAllComments(); }, editable);
+    commands_.add(
+        kDeleteAllTags, [this] { editor_->deleteAllTags(); }, editable);
+
+    auto searchable = [this] { return search_->canSearch(); };
+    commands_.add(
+        kSearchForward, [this] { search_->search(true); }, searchable);
+    commands_.add(
+        kSearchBackward, [this] { search_->search(false); }, searchable);
+    commands_.add(
+        kCountMatches, [this] { search_->count(); }, searchable);
+    for (const std::int32_t mode : {KeywordSearch::kAllKeywords, KeywordSearch::kAnyKeyword}) {
+        commands_.add(
+            mode == KeywordSearch::kAllKeywords ? kSearchAllKeywords : kSearchAnyKeyword,
+            [this, mode] { search_->keywords().toggleSearchMode(mode); },
+            [this, mode] {
+                return CommandState {true, search_->keywords().searchMode() == mode};
+            });
+    }
+
+    for (int slot = 0; slot < kMarkSlots; ++slot) {
+        commands_.add(
+            kSetMark0 + slot, [this, slot] { toggleMark(slot); }, [] { return true; });
+        commands_.add(
+            kGoToMark0 + slot, [this, slot] { goToMark(slot); }, [] { return true; });
+    }
 }
 
 void CBaseEditorDoc::registerCommands()

@@ -8,11 +8,15 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+class BaseMergeTagAndComment;
 class BaseParser;
 class BaseSerializer;
+class DocumentEditor;
+class DocumentSearch;
 
 // The document: one game tree, the current node and the line of play through
 // it, the file the tree came from, and the commands that move the current
@@ -83,6 +87,29 @@ public:
     // Node marks 0..9; a slot is cleared when its node is deleted.
     BaseNode* mark(int slot) const { return marks_.at(static_cast<std::size_t>(slot)); }
     void setMark(int slot, BaseNode* node) { marks_.at(static_cast<std::size_t>(slot)) = node; }
+    // Keeps the current node in the slot, or clears the slot when it
+    // already holds it; tells the debug console.
+    void toggleMark(int slot);
+    // Goes to the node kept in the slot, if any.
+    void goToMark(int slot);
+
+    // The editing commands (CommandIds.h) and the searches.
+    DocumentEditor& editor() { return *editor_; }
+    DocumentSearch& search() { return *search_; }
+    const DocumentSearch& search() const { return *search_; }
+    // Merges the tree below source (another tree, e.g. an imported record)
+    // into the tree below target; see TreeMerger for the results. Refused
+    // outside edit mode.
+    int mergeTree(
+        BaseNode* source, BaseNode* target, const BaseComparator& comparator, BaseMergeTagAndComment& policy);
+
+    // Questions and messages to the user, through the host. Without a host
+    // every question gets its safe answer (No or Cancel).
+    MessageAnswer ask(const std::string& caption, const std::string& text, MessageButtons buttons,
+        MessageIcon icon = MessageIcon::None) const;
+    MessageAnswer askWithDefault(const std::string& caption, const std::string& text, MessageButtons buttons,
+        MessageIcon icon, MessageAnswer defaultAnswer) const;
+    void beep() const;
 
     // The commands of this document by number; see CommandIds.h.
     const DocumentCommands& commands() const { return commands_; }
@@ -124,8 +151,10 @@ protected:
     virtual void treeLoaded() { }
     // Writes the node-related status panes.
     virtual void writeStatus();
-    MessageAnswer ask(const std::string& caption, const std::string& text, MessageButtons buttons,
-        MessageIcon icon = MessageIcon::None) const;
+    // Makes node (a move below or beside the current position, e.g. a
+    // clicked next-move hint) the entry of the move path after the current
+    // position, then lets the path go on along the main line below it.
+    void followPathThrough(MoveNode* node);
     void setStatus(StatusBar bar, int pane, const std::string& text) const;
     DocumentCommands& mutableCommands() { return commands_; }
     BaseParser& parser() { return parser_; }
@@ -139,6 +168,7 @@ private:
     void moveAlongPath(BaseNode* target);
     void goToSiblingBySize(bool larger);
     void registerCommands();
+    void registerEditingCommands();
     void updateTitle();
 
     BaseParser& parser_;
@@ -158,6 +188,8 @@ private:
     int backupInterval_ = 0;
     MoveCountCache moveCounts_;
     DocumentCommands commands_;
+    std::unique_ptr<DocumentEditor> editor_;
+    std::unique_ptr<DocumentSearch> search_;
 };
 
 // The backup file of a record: "_backup" before the extension of the file

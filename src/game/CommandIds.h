@@ -31,6 +31,28 @@ constexpr int kLargestChild = 32802;
 constexpr int kLargerSibling = 32803;
 constexpr int kFewerSibling = 32804;
 
+// Editing.
+constexpr int kDeletePiece = 32817;
+constexpr int kDeleteMove = 32818;
+constexpr int kInsertBranch = 32819;
+constexpr int kRemoveBranch = 32820;
+constexpr int kPrune = 32822;
+constexpr int kDeleteAllComments = 32944;
+constexpr int kDeleteAllTags = 32945;
+
+// Keyword and logic-expression search (the search box is 32844).
+constexpr int kSearchBox = 32844;
+constexpr int kSearchForward = 32845;
+constexpr int kSearchBackward = 32846;
+constexpr int kSearchAllKeywords = 32847;
+constexpr int kSearchAnyKeyword = 32848;
+constexpr int kCountMatches = 32849;
+
+// Node marks: set or clear mark k with kSetMark0 + k, go to it with kGoToMark0 + k.
+constexpr int kSetMark0 = 33038;
+constexpr int kGoToMark0 = 33048;
+constexpr int kMarkSlots = 10;
+
 // Board transformation.
 constexpr int kRotate0 = 32823;
 constexpr int kRotate90 = 32824;

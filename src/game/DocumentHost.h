@@ -10,7 +10,7 @@
 // the Go one (five panes).
 enum class StatusBar { Basic, Go };
 
-enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
@@ -28,6 +28,13 @@ public:
     virtual MessageAnswer ask(
         const std::string& caption, const std::string& text, MessageButtons buttons, MessageIcon icon)
         = 0;
+    // As ask, with the button that Enter chooses; hosts without default
+    // buttons may ignore it.
+    virtual MessageAnswer askWithDefault(const std::string& caption, const std::string& text,
+        MessageButtons buttons, MessageIcon icon, MessageAnswer /*defaultAnswer*/)
+    {
+        return ask(caption, text, buttons, icon);
+    }
     virtual void beep() = 0;
     // Starts the backup timer with the interval (seconds > 0) or stops it;
     // every tick calls the document's backupTick().
@@ -36,4 +43,14 @@ public:
     virtual std::optional<std::filesystem::path> chooseSaveFile(const std::string& suggestedName) = 0;
     // The current node changed (the tag tool window follows it).
     virtual void currentNodeChanged(BaseNode* /*node*/) { }
+    // The text of the main window's search box, as it stands. The search
+    // commands (32845, 32846, 32849) read it when they run; trimming it and
+    // adding it to the box's list is the window's business before it runs
+    // them. A text that starts with ":" is a logic expression.
+    virtual std::string searchText() const { return {}; }
+    // Shows text in the search box (an iterator search moves its number on
+    // after every hit).
+    virtual void setSearchText(const std::string& /*text*/) { }
+    // Opens the instructions of the search expression language.
+    virtual void showSearchInstructions() { }
 };

@@ -17,6 +17,8 @@ void TransformableBoardEditorDoc::transformChanged()
 
 void TransformableBoardEditorDoc::applyTransformToTree(BaseNode* node)
 {
+    if (!editMode())
+        return;
     BranchNode* top = topOfTree(node);
     if (top->jobMarkCount > 0) {
         ask("Illegal", "You cannot change the tree while job-level jobs are running on it.",

@@ -10,7 +10,8 @@ public:
         BaseParser& parser, BaseSerializer& serializer, std::unique_ptr<TransformableBoard> board);
 
     // Writes the view transformation into the tree below node's root, then
-    // resets it. Refused (with a message) while job-level jobs run in the tree.
+    // resets it. Nothing happens outside edit mode; refused (with a message)
+    // while job-level jobs run in the tree.
     void applyTransformToTree(BaseNode* node);
 
 private:

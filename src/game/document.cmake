@@ -3,8 +3,30 @@ editor_add_layer(document
     BoardEditorDoc.cpp
     CBaseEditorDoc.cpp
     DocumentCommands.cpp
+    DocumentEditor.cpp
+    DocumentSearch.cpp
+    ExpressionCompiler.cpp
+    ExpressionText.cpp
     GoEditorDoc.cpp
+    KeywordMatcher.cpp
+    KeywordSearch.cpp
+    LogicExpression.cpp
+    LogicExpressionSearch.cpp
     MoveCountCache.cpp
+    OperationalFunction.cpp
+    OperationalFunctionComment.cpp
+    OperationalFunctionEqual.cpp
+    OperationalFunctionFind.cpp
+    OperationalFunctionGetIndex.cpp
+    OperationalFunctionIteratorComment.cpp
+    OperationalFunctionIteratorTag.cpp
+    OperationalFunctionNumber.cpp
+    OperationalFunctionOperators.cpp
+    OperationalFunctionSub.cpp
+    OperationalFunctionTag.cpp
+    Preorder.cpp
     TransformableBoardEditorDoc.cpp
+    TreeMerger.cpp
+    TrunkMajorMergeTagAndComment.cpp
   DEPENDS base record board config
 )

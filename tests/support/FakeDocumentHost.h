@@ -14,6 +14,8 @@ public:
     struct Question {
         std::string caption;
         std::string text;
+        MessageButtons buttons = MessageButtons::Ok;
+        MessageAnswer defaultAnswer = MessageAnswer::Ok;
     };
 
     void notifyViews(const UpdateHint& hint) override { hints.push_back(hint); }
@@ -25,7 +27,7 @@ public:
     MessageAnswer ask(
         const std::string& caption, const std::string& text, MessageButtons buttons, MessageIcon) override
     {
-        questions.push_back({caption, text});
+        questions.push_back({caption, text, buttons, MessageAnswer::Ok});
         if (!answers.empty()) {
             MessageAnswer answer = answers.front();
             answers.pop_front();
@@ -33,9 +35,19 @@ public:
         }
         return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
     }
+    MessageAnswer askWithDefault(const std::string& caption, const std::string& text, MessageButtons buttons,
+        MessageIcon icon, MessageAnswer defaultAnswer) override
+    {
+        MessageAnswer answer = ask(caption, text, buttons, icon);
+        questions.back().defaultAnswer = defaultAnswer;
+        return answer;
+    }
     void beep() override { ++beeps; }
     void setBackupTimer(int seconds) override { timerSeconds = seconds; }
     std::optional<std::filesystem::path> chooseSaveFile(const std::string&) override { return saveFile; }
+    std::string searchText() const override { return search; }
+    void setSearchText(const std::string& text) override { search = text; }
+    void showSearchInstructions() override { ++instructionsShown; }
 
     std::string pane(StatusBar bar, int index) const
     {
@@ -58,4 +70,6 @@ public:
     int beeps = 0;
     int timerSeconds = 0;
     std::optional<std::filesystem::path> saveFile;
+    std::string search;
+    int instructionsShown = 0;
 };
