@@ -21,7 +21,7 @@ std::optional<std::string> findCharset(std::string_view text)
         if (token == SgfToken::Identifier)
             id = tokenizer.tokenText();
         else if (token == SgfToken::Value && id == "CA")
-            return tokenizer.tokenText();
+            return tokenizer.valueText();
         else if (token != SgfToken::Value)
             return std::nullopt;
     }
@@ -201,7 +201,7 @@ bool BaseParser::readHeader(BranchNode* root)
                 return true;
             }
         } else if (token == SgfToken::Value) {
-            dispatch(id, reader_.tokenText(), root);
+            dispatch(id, reader_.valueText(), root);
         } else {
             finishNode(root);
             reader_.rewind(reader_.tokenStart());
@@ -272,11 +272,11 @@ void BaseParser::readBody(BranchNode* root)
             id = reader_.tokenText();
             break;
         case SgfToken::Value:
-            dispatch(id, reader_.tokenText(), current);
+            dispatch(id, reader_.valueText(), current);
             break;
         case SgfToken::Unexpected:
         case SgfToken::End:
-            warn("Unexpected char '" + reader_.tokenText() + "'");
+            warn("Unexpected char '" + std::string(reader_.tokenText()) + "'");
             if (finishNode(current))
                 removeFolded(current, true, nullptr);
             if (token == SgfToken::Unexpected || treePresent_)
@@ -418,7 +418,7 @@ bool BaseParser::readTail(BranchNode* root)
                 root->comment.clear();
                 rootCommentReplaced = true;
             }
-            if (!dispatch(id, reader_.tokenText(), root))
+            if (!dispatch(id, reader_.valueText(), root))
                 return false;
         } else {
             reader_.rewind(reader_.tokenStart());

@@ -1,6 +1,7 @@
 #include "game/NodePool.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -27,12 +28,31 @@ struct FreeSlot {
     FreeSlot* next;
 };
 
+// Nodes are made on the GUI thread; the lock only guards against a stray
+// other thread and costs two atomic operations when uncontended.
+class SpinLock {
+public:
+    void lock()
+    {
+        while (flag_.test_and_set(std::memory_order_acquire))
+            flag_.wait(true, std::memory_order_relaxed);
+    }
+    void unlock()
+    {
+        flag_.clear(std::memory_order_release);
+        flag_.notify_one();
+    }
+
+private:
+    std::atomic_flag flag_;
+};
+
 class Pool {
 public:
     void* allocate(std::size_t size)
     {
         const std::size_t index = (size + kGranule - 1) / kGranule;
-        std::lock_guard lock(mutex_);
+        std::lock_guard<SpinLock> lock(lock_);
         if (FreeSlot* slot = free_[index]) {
             free_[index] = slot->next;
             return slot;
@@ -52,14 +72,14 @@ public:
     void release(void* memory, std::size_t size) noexcept
     {
         const std::size_t index = (size + kGranule - 1) / kGranule;
-        std::lock_guard lock(mutex_);
+        std::lock_guard<SpinLock> lock(lock_);
         auto* slot = static_cast<FreeSlot*>(memory);
         slot->next = free_[index];
         free_[index] = slot;
     }
 
 private:
-    std::mutex mutex_;
+    SpinLock lock_;
     std::array<FreeSlot*, kClasses + 1> free_ {};
     std::vector<std::unique_ptr<std::byte[]>> blocks_;
     std::byte* next_ = nullptr;

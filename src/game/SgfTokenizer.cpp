@@ -27,6 +27,7 @@ void SgfTokenizer::reset(std::string_view text, CodePage codePage)
     tokenStart_ = 0;
     lastToken_ = SgfToken::End;
     tokenText_.clear();
+    fixedText_ = nullptr;
 }
 
 SgfToken SgfTokenizer::next()
@@ -34,30 +35,31 @@ SgfToken SgfTokenizer::next()
     while (pos_ < text_.size() && isSpace(text_[pos_]))
         ++pos_;
     tokenStart_ = pos_;
+    fixedText_ = nullptr;
     SgfToken token;
     if (pos_ >= text_.size()) {
-        tokenText_ = "EOF";
+        fixedText_ = "EOF";
         token = SgfToken::End;
     } else {
         char c = text_[pos_++];
         switch (c) {
         case '(':
-            tokenText_ = "(";
+            fixedText_ = "(";
             token = SgfToken::Open;
             break;
         case ')':
-            tokenText_ = ")";
+            fixedText_ = ")";
             token = SgfToken::Close;
             break;
         case ';':
-            tokenText_ = ";";
+            fixedText_ = ";";
             token = SgfToken::Semicolon;
             break;
         case '[':
             if (readValue()) {
                 token = SgfToken::Value;
             } else {
-                tokenText_ = "EOF";
+                fixedText_ = "EOF";
                 token = SgfToken::End;
             }
             break;
@@ -67,9 +69,9 @@ SgfToken SgfTokenizer::next()
                 readIdentifier();
                 token = tokenText_.empty() ? SgfToken::Unexpected : SgfToken::Identifier;
                 if (token == SgfToken::Unexpected)
-                    tokenText_ = "<UNKNOWN>";
+                    fixedText_ = "<UNKNOWN>";
             } else {
-                tokenText_ = "<UNKNOWN>";
+                fixedText_ = "<UNKNOWN>";
                 token = SgfToken::Unexpected;
             }
         }

@@ -31,7 +31,12 @@ public:
     SgfToken next();
 
     // The identifier, the unescaped value, or the token's own text.
-    const std::string& tokenText() const { return tokenText_; }
+    std::string_view tokenText() const
+    {
+        return fixedText_ ? std::string_view(fixedText_) : std::string_view(tokenText_);
+    }
+    // The identifier or unescaped value of the last such token.
+    const std::string& valueText() const { return tokenText_; }
     SgfToken lastToken() const { return lastToken_; }
     std::size_t tokenStart() const { return tokenStart_; }
     std::size_t position() const { return pos_; }
@@ -48,5 +53,7 @@ private:
     std::size_t tokenStart_ = 0;
     SgfToken lastToken_ = SgfToken::End;
     std::string tokenText_;
+    // The text of a token that is not an identifier or value.
+    const char* fixedText_ = nullptr;
     CodePage codePage_ = CodePage::Utf8;
 };

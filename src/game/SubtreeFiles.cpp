@@ -71,7 +71,7 @@ private:
                 std::string& text = records_[static_cast<std::size_t>(current)].text;
                 text += id;
                 text += '[';
-                appendEscapedSgfValue(text, tokenizer.tokenText(), codePage);
+                appendEscapedSgfValue(text, tokenizer.valueText(), codePage);
                 text += ']';
                 break;
             }

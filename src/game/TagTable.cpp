@@ -48,7 +48,7 @@ TagTable TagTable::parse(std::string_view tagText, CodePage codePage)
         if (token == SgfToken::Identifier)
             id = tokenizer.tokenText();
         else if (token == SgfToken::Value)
-            table.add(id, tokenizer.tokenText());
+            table.add(id, tokenizer.valueText());
     }
     table.modified_ = false;
     return table;

@@ -11,7 +11,7 @@ std::vector<std::string> tokens(std::string_view text, CodePage codePage = CodeP
     std::vector<std::string> out;
     for (;;) {
         SgfToken token = tokenizer.next();
-        out.push_back(std::to_string(static_cast<int>(token)) + ":" + tokenizer.tokenText());
+        out.push_back(std::to_string(static_cast<int>(token)) + ":" + std::string(tokenizer.tokenText()));
         if (token == SgfToken::End)
             return out;
     }
