@@ -12,3 +12,8 @@ int runInfoCommand(const std::vector<std::string>& args, std::ostream& out, std:
 int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runKeyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runSplitCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// find [--and|--or] FILE EXPR: the path of every node whose comment holds the
+// keywords (or, for ":" and an expression, that matches it), then the count.
+int runFindCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// count [--and|--or] FILE EXPR: the number of those nodes.
+int runCountCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

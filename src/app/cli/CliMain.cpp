@@ -21,6 +21,8 @@ const std::map<std::string, CliCommand>& commands()
 {
     static const std::map<std::string, CliCommand> table {
         {"convert", runConvertCommand},
+        {"count", runCountCommand},
+        {"find", runFindCommand},
         {"info", runInfoCommand},
         {"key", runKeyCommand},
         {"split", runSplitCommand},
