@@ -72,11 +72,13 @@ bool ExpressionCompiler::compile(std::string_view text, Program& program)
     text_ = text;
     program_ = &program;
     message_.clear();
-    return compileRange(0, text.size());
+    return compileRange(0, text.size(), 0);
 }
 
-bool ExpressionCompiler::compileRange(std::size_t begin, std::size_t end)
+bool ExpressionCompiler::compileRange(std::size_t begin, std::size_t end, int depth)
 {
+    if (depth > kMaxDepth)
+        return fail("Parentheses nest too deeply!");
     Level level;
     std::size_t i = begin;
     while (i < end) {
@@ -125,7 +127,7 @@ bool ExpressionCompiler::compileRange(std::size_t begin, std::size_t end)
             if (c == '[' && flushed == TermKind::Tag) {
                 if (!addTerm(text_.substr(i, *close + 1 - i), nullptr))
                     return false;
-            } else if (!compileRange(i + 1, *close)) {
+            } else if (!compileRange(i + 1, *close, depth + 1)) {
                 return false;
             }
             i = *close + 1;

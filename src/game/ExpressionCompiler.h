@@ -17,6 +17,8 @@
 class ExpressionCompiler {
 public:
     using Program = std::vector<std::unique_ptr<OperationalFunction>>;
+    // Groups nest at most this deep; the compiler recurses once per level.
+    static constexpr int kMaxDepth = 200;
 
     // The reference node gives the numbers of iterators written without
     // one; issues is where the program's operators note a division by
@@ -35,7 +37,8 @@ private:
         std::vector<std::unique_ptr<OperationalFunctionOperators>> operators;
     };
 
-    bool compileRange(std::size_t begin, std::size_t end);
+    // Compiles one level: the whole text, or the inside of a group.
+    bool compileRange(std::size_t begin, std::size_t end, int depth);
     bool flush(Level& level, TermKind* kind = nullptr);
     bool addTerm(std::string_view term, TermKind* kind);
     std::unique_ptr<OperationalFunction> iteratorTag(std::string_view term) const;

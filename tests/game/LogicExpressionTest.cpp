@@ -127,6 +127,15 @@ TEST_F(LogicExpressionTest, MalformedExpressionsSayWhy)
     }
 }
 
+TEST_F(LogicExpressionTest, NestingIsBounded)
+{
+    const auto nested
+        = [](int depth) { return std::string(depth, '(') + "1 == 1" + std::string(depth, ')'); };
+    EXPECT_EQ(count(nested(ExpressionCompiler::kMaxDepth)), 8);
+    EXPECT_EQ(count(nested(100000)), -1);
+    EXPECT_EQ(expression.message(), "Parentheses nest too deeply!");
+}
+
 TEST_F(LogicExpressionTest, DivisionsByZeroAreCountedPerNode)
 {
     EXPECT_EQ(count("XV[0] / (XV[0] - 4) > 0"), 2); // 7 / 3 and 5 / 1; the two 4s divide by zero
