@@ -40,10 +40,9 @@ BaseNode* DocumentEditor::removeSubtree(BaseNode* node)
     const bool collapses = target->isBranch() && countSiblings(target) == 2;
     // A previous piece of the same move keeps the comment of the piece.
     if (!target->comment.empty() && sameMove(above, target)) {
-        if (above->comment.empty())
-            above->comment = target->comment;
-        else
-            above->comment += "\n" + target->comment.str();
+        if (!above->comment.empty())
+            above->comment += "\n";
+        above->comment += target->comment.view();
     }
     document_.notify(UpdateHint {kUpdateSubtreeChanging, collapses ? above : target});
     deleteNode(target, false);

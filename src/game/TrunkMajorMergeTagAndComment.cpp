@@ -29,8 +29,7 @@ void TrunkMajorMergeTagAndComment::merge(BaseNode* target, BaseNode* source)
     const std::string_view comment = source->comment.view();
     if (comment.empty() || containsLines(target->comment.view(), comment))
         return;
-    if (target->comment.empty())
-        target->comment = comment;
-    else
-        target->comment += "\n" + std::string(comment);
+    if (!target->comment.empty())
+        target->comment += "\n";
+    target->comment += comment;
 }

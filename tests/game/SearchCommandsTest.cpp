@@ -4,6 +4,7 @@
 #include "game/GoSgfParser.h"
 #include "game/GoSgfSerializer.h"
 #include "game/Preorder.h"
+#include "game/TagTable.h"
 #include "support/FakeDocumentHost.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,8 @@ TEST_F(SearchCommandsTest, ExpressionCounts)
         for (const auto& question : host.questions)
             shown.push_back(question.text);
         EXPECT_EQ(shown, messages) << text;
+        for (const BaseNode* node = document.root(); node; node = preorderNext(node))
+            EXPECT_FALSE(hasCachedTags(node)) << text; // searching leaves no parsed tags behind
         EXPECT_EQ(host.questions.front().caption,
             shown.size() == 1 && shown[0].starts_with("Number") ? "count number" : "Search LogicExpression")
             << text;
