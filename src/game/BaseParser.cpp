@@ -317,10 +317,7 @@ bool BaseParser::finishNode(BaseNode* node)
     if (!nodeHasContent_ && node->isMove()) {
         BaseNode* above = node->up;
         if (!node->comment.empty()) {
-            if (above->comment.empty())
-                above->comment = node->comment;
-            else
-                above->comment += "\n" + node->comment.str();
+            above->comment.appendLine(node->comment);
             node->comment.clear();
         }
         appendPendingTags(above);
@@ -431,10 +428,7 @@ bool BaseParser::readTail(BranchNode* root)
 
 void BaseParser::onComment(const std::string&, const std::string& value, BaseNode* node)
 {
-    if (node->comment.empty())
-        node->comment = value;
-    else
-        node->comment += "\n" + value;
+    node->comment.appendLine(value);
 }
 
 void BaseParser::onGameType(const std::string& id, const std::string& value, BaseNode* node)

@@ -39,12 +39,8 @@ void destroyNode(BaseNode* node)
 
 void handOverAnnotations(BaseNode* from, BaseNode* to)
 {
-    if (!from->comment.empty()) {
-        if (to->comment.empty())
-            to->comment = from->comment;
-        else
-            to->comment += "\n" + from->comment.str();
-    }
+    if (!from->comment.empty())
+        to->comment.appendLine(from->comment);
     TagTable& source = bindTags(from);
     if (source.empty())
         return;

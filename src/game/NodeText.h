@@ -32,6 +32,9 @@ public:
     NodeText& operator=(const char* text) { return *this = std::string_view(text); }
 
     NodeText& operator+=(std::string_view text);
+    // Appends text after a line feed, or assigns it when this text is empty:
+    // how several comments of one node are joined.
+    void appendLine(std::string_view text);
 
     bool empty() const { return !data_; }
     std::size_t size() const { return data_ ? header()->size : 0; }
@@ -76,6 +79,20 @@ inline void NodeText::assign(std::string_view text)
     reinterpret_cast<Header*>(fresh.get())->size = text.size();
     std::memcpy(fresh.get() + sizeof(Header), text.data(), text.size());
     data_ = std::move(fresh);
+}
+
+inline void NodeText::appendLine(std::string_view text)
+{
+    if (empty()) {
+        assign(text);
+        return;
+    }
+    std::string joined;
+    joined.reserve(size() + 1 + text.size());
+    joined.append(view());
+    joined += '\n';
+    joined.append(text);
+    assign(joined);
 }
 
 inline NodeText& NodeText::operator+=(std::string_view text)
