@@ -1,0 +1,64 @@
+// The editor program: one main window with the record named on the command
+// line, or an empty one.
+//
+//     editor [--grab PICTURE.png] [RECORD.sgf]
+//
+// --grab paints the main window (1000 by 1000 pixels) into a PNG picture once
+// the record is shown and ends the program; with QT_QPA_PLATFORM=offscreen it
+// needs no display.
+#include "config/IniSettings.h"
+#include "ui/dialogs/QtFrameDialogs.h"
+#include "ui/main/CBaseMainFrame.h"
+#include "ui/main/CEditorApp.h"
+#include "ui/main/GoMainFrame.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPixmap>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+int grabMainWindow(CBaseMainFrame& frame, const QString& picture)
+{
+    frame.resize(1000, 1000);
+    frame.dockBarsInRow();
+    QApplication::processEvents();
+    if (!frame.grab().save(picture, "PNG")) {
+        std::fprintf(stderr, "editor: cannot write %s\n", qPrintable(picture));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Read before the application object exists, written back after it is gone.
+    IniSettings settings;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Editor"));
+    QApplication::setOrganizationName(QStringLiteral("Editor"));
+    // The menus are Traditional Chinese: prefer a face that has those
+    // characters when the default one lacks them.
+    QFont font = QApplication::font();
+    font.setFamilies({font.family(), QStringLiteral("Noto Sans CJK TC"), QStringLiteral("Noto Sans CJK SC")});
+    QApplication::setFont(font);
+
+    QStringList arguments = QApplication::arguments();
+    QString picture;
+    const qsizetype grab = arguments.indexOf(QStringLiteral("--grab"));
+    if (grab > 0 && grab + 1 < arguments.size()) {
+        picture = arguments.at(grab + 1);
+        arguments.remove(grab, 2);
+    }
+
+    CEditorApp app(std::make_unique<QtFrameDialogs>());
+    if (!app.initInstance(arguments))
+        return 1;
+    if (!picture.isEmpty())
+        return grabMainWindow(app.mainFrame(), picture);
+    return QApplication::exec();
+}

@@ -1,0 +1,88 @@
+#include "ui/board/BoardGeometry.h"
+
+#include <cstdio>
+
+namespace {
+
+struct SizeRow {
+    int cell;
+    int fontPoints;
+};
+
+// Small, Middle, Large.
+constexpr SizeRow kSizes[] = {{16, 6}, {24, 11}, {32, 14}};
+
+struct StarPattern {
+    int boardSize;
+    int first;
+    int step;
+    bool nine;
+};
+
+constexpr StarPattern kStarPatterns[] = {
+    {9, 2, 2, false},
+    {13, 3, 3, false},
+    {15, 3, 4, false},
+    {19, 3, 6, true},
+    {25, 6, 6, true},
+    {35, 8, 9, true},
+};
+
+// Division by the cell side that rounds to the nearest line: half a cell is
+// added away from zero before truncating.
+int nearestLine(int distance, int cell)
+{
+    return (distance > 0 ? distance + cell / 2 : distance - cell / 2) / cell;
+}
+
+} // namespace
+
+BoardGeometry::BoardGeometry(int sizeIndex, int boardSize)
+    : sizeIndex_(sizeIndex >= kSmall && sizeIndex <= kLarge ? sizeIndex : kLarge)
+    , boardSize_(boardSize)
+    , cell_(kSizes[sizeIndex_].cell)
+    , xOffset_(cell_ * 3 / 2)
+    , yOffset_(cell_)
+    , fontPoints_(kSizes[sizeIndex_].fontPoints)
+{
+}
+
+BoardGeometry::Pixel BoardGeometry::centre(BoardPoint point) const
+{
+    return {cell_ * point.x + xOffset_, cell_ * (boardSize_ - 1 - point.y) + yOffset_};
+}
+
+BoardPoint BoardGeometry::pointAt(int px, int py) const
+{
+    return {nearestLine(px - xOffset_, cell_), boardSize_ - 1 - nearestLine(py - yOffset_, cell_)};
+}
+
+std::vector<BoardPoint> BoardGeometry::starPoints(int boardSize)
+{
+    std::vector<BoardPoint> points;
+    for (const StarPattern& pattern : kStarPatterns) {
+        if (pattern.boardSize != boardSize)
+            continue;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (pattern.nine || (i + j) % 2 == 0)
+                    points.push_back({pattern.first + i * pattern.step, pattern.first + j * pattern.step});
+    }
+    return points;
+}
+
+std::string BoardGeometry::columnLabel(int column)
+{
+    if (column < 8)
+        return std::string(1, static_cast<char>('A' + column));
+    if (column < 25)
+        return std::string(1, static_cast<char>('J' + column - 8));
+    return std::string(1, static_cast<char>('0' + column - 25));
+}
+
+std::string BoardGeometry::rowLabel(int boardSize, int lineFromTop)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%2d", boardSize - lineFromTop);
+    return text;
+}

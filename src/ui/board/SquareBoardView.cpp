@@ -1,0 +1,197 @@
+#include "ui/board/SquareBoardView.h"
+
+#include "ui/board/BoardViewHost.h"
+#include "ui/dialogs/FrameDialogs.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int kSmall = 1163;
+constexpr int kMiddle = 1164;
+constexpr int kLarge = 1165;
+constexpr int kStoneNumberFont = 33012;
+constexpr int kCoordinateFont = 33013;
+constexpr int kBoardColour = 33014;
+constexpr int kDefaultColour = 33015;
+constexpr int kDefaultFonts = 33016;
+
+} // namespace
+
+SquareBoardView::SquareBoardView(BoardEditorDoc& document, BoardViewHost& host, QWidget* parent)
+    : BaseBoardView(document, host, parent)
+{
+    const BoardGeometry geometry(sizeIndex_, boardSize());
+    numberFont_ = narrowFont(geometry.fontPoints(), true);
+    coordinateFont_ = narrowFont(geometry.fontPoints(), false);
+    addDrawStep(
+        2, std::make_unique<DrawCommandImplementation<SquareBoardView>>(*this, &SquareBoardView::drawBoard));
+}
+
+QFont SquareBoardView::narrowFont(int points, bool bold)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"),
+        QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    font.setPointSize(points);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+void SquareBoardView::drawBoard(QPainter& painter)
+{
+    drawBoardFill(painter);
+    drawGridLines(painter);
+    drawStarPoints(painter);
+    drawCoordinates(painter);
+}
+
+void SquareBoardView::drawBoardFill(QPainter& painter)
+{
+    const int side = geometry().squareSide();
+    if (woodFill_) {
+        const QImage& wood = pictures_.wood();
+        painter.save();
+        painter.setClipRect(0, 0, side, side);
+        for (int top = 0; top < side; top += wood.height())
+            for (int left = 0; left < side; left += wood.width())
+                painter.drawImage(left, top, wood);
+        painter.restore();
+        return;
+    }
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(boardColour_);
+    painter.drawRect(0, 0, side - 1, side - 1);
+}
+
+void SquareBoardView::drawGridLines(QPainter& painter)
+{
+    const BoardGeometry& g = geometry();
+    const int n = g.boardSize();
+    const int c = g.cell();
+    const int last = c * (n - 1);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 1));
+    for (int k = 0; k < n; ++k) {
+        painter.drawLine(g.xOffset() + c * k, g.yOffset(), g.xOffset() + c * k, g.yOffset() + last);
+        painter.drawLine(g.xOffset(), g.yOffset() + c * k, g.xOffset() + last, g.yOffset() + c * k);
+    }
+}
+
+void SquareBoardView::drawStarPoints(QPainter& painter)
+{
+    const BoardGeometry& g = geometry();
+    for (BoardPoint point : BoardGeometry::starPoints(g.boardSize())) {
+        const BoardGeometry::Pixel centre = g.centre(point);
+        painter.fillRect(centre.x - 1, centre.y - 1, 3, 3, Qt::black);
+    }
+}
+
+void SquareBoardView::drawCoordinates(QPainter& painter)
+{
+    const BoardGeometry& g = geometry();
+    const int c = g.cell();
+    for (int r = 0; r < g.boardSize(); ++r) {
+        drawTextInBox(painter, {g.xOffset() - c, g.yOffset() + c * r}, c,
+            QString::fromLatin1(BoardGeometry::rowLabel(g.boardSize(), r)), coordinateFont_, Qt::black,
+            nullptr);
+        drawTextInBox(painter, {g.xOffset() + c * r, g.yOffset() + c * g.boardSize()}, c,
+            QString::fromLatin1(BoardGeometry::columnLabel(r)), coordinateFont_, Qt::black, nullptr);
+    }
+}
+
+void SquareBoardView::setSizeIndex(int index)
+{
+    sizeIndex_ = index;
+    const int points = BoardGeometry(index, boardSize()).fontPoints();
+    numberFont_.setPointSize(points);
+    coordinateFont_ = narrowFont(points, false);
+    update();
+}
+
+void SquareBoardView::chooseBoardColour()
+{
+    woodFill_ = false;
+    if (auto colour = host_.dialogs().chooseColour(this, boardColour_)) {
+        boardColour_ = *colour;
+        setSymbolTextBackground(*colour);
+    }
+    update();
+}
+
+void SquareBoardView::chooseFont(QFont& font)
+{
+    if (auto chosen = host_.dialogs().chooseFont(this, font))
+        font = *chosen;
+    update();
+}
+
+bool SquareBoardView::handlesCommand(int id) const
+{
+    switch (id) {
+    case kSmall:
+    case kMiddle:
+    case kLarge:
+    case kStoneNumberFont:
+    case kCoordinateFont:
+    case kBoardColour:
+    case kDefaultColour:
+    case kDefaultFonts:
+        return true;
+    default:
+        return BaseBoardView::handlesCommand(id);
+    }
+}
+
+CommandState SquareBoardView::commandState(int id) const
+{
+    switch (id) {
+    case kSmall:
+    case kMiddle:
+    case kLarge:
+        return {true, sizeIndex_ == id - kSmall};
+    case kStoneNumberFont:
+    case kCoordinateFont:
+    case kBoardColour:
+    case kDefaultColour:
+    case kDefaultFonts:
+        return {true, false};
+    default:
+        return BaseBoardView::commandState(id);
+    }
+}
+
+void SquareBoardView::runCommand(int id)
+{
+    switch (id) {
+    case kSmall:
+    case kMiddle:
+    case kLarge:
+        setSizeIndex(id - kSmall);
+        break;
+    case kBoardColour:
+        chooseBoardColour();
+        break;
+    case kDefaultColour:
+        woodFill_ = true;
+        setSymbolTextBackground(kDefaultSymbolTextBackground);
+        update();
+        break;
+    case kStoneNumberFont:
+        chooseFont(numberFont_);
+        break;
+    case kCoordinateFont:
+        chooseFont(coordinateFont_);
+        break;
+    case kDefaultFonts: {
+        const int points = BoardGeometry(sizeIndex_, boardSize()).fontPoints();
+        numberFont_ = narrowFont(points, true);
+        coordinateFont_ = narrowFont(points, false);
+        update();
+        break;
+    }
+    default:
+        BaseBoardView::runCommand(id);
+        break;
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/board/BaseBoardView.h"
+#include "ui/board/StonePictures.h"
+
+#include <QFont>
+
+// A square board: the board fill (wood picture or a plain colour), the grid,
+// the star points and the coordinates, in three sizes, with the fonts and
+// colour the user chose.
+class SquareBoardView : public BaseBoardView {
+    Q_OBJECT
+public:
+    SquareBoardView(BoardEditorDoc& document, BoardViewHost& host, QWidget* parent);
+
+    int sizeIndex() const { return sizeIndex_; }
+    int boardSize() const { return document_.board().getWidth(); }
+    bool woodFill() const { return woodFill_; }
+    QColor boardColour() const { return boardColour_; }
+    const QFont& numberFont() const { return numberFont_; }
+    const QFont& coordinateFont() const { return coordinateFont_; }
+
+    // Sizes 1163-1165, board colour 33014/33015, fonts 33012/33013/33016,
+    // and the symbol commands.
+    bool handlesCommand(int id) const override;
+    CommandState commandState(int id) const override;
+    void runCommand(int id) override;
+
+    // The fonts of the design's faces, or the nearest installed ones.
+    static QFont narrowFont(int points, bool bold);
+
+protected:
+    BoardGeometry currentGeometry() const override { return BoardGeometry(sizeIndex_, boardSize()); }
+    const StonePictures& pictures() const { return pictures_; }
+    void drawGridLines(QPainter& painter);
+
+private:
+    void drawBoard(QPainter& painter);
+    void drawBoardFill(QPainter& painter);
+    void drawStarPoints(QPainter& painter);
+    void drawCoordinates(QPainter& painter);
+    void setSizeIndex(int index);
+    void chooseBoardColour();
+    void chooseFont(QFont& font);
+
+    StonePictures pictures_;
+    int sizeIndex_ = BoardGeometry::kLarge;
+    bool woodFill_ = true;
+    QColor boardColour_ = Qt::white;
+    QFont numberFont_;
+    QFont coordinateFont_;
+};

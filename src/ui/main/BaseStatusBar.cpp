@@ -1,0 +1,92 @@
+#include "ui/main/BaseStatusBar.h"
+
+#include <QLabel>
+#include <algorithm>
+
+namespace {
+
+// A pane that asks for its width but may be squeezed below it, so that a
+// narrow window is not forced wider by its status bar.
+class PaneLabel : public QLabel {
+public:
+    PaneLabel(int width, QWidget* parent)
+        : QLabel(parent)
+        , width_(width)
+    {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setTextFormat(Qt::PlainText);
+    }
+    QSize sizeHint() const override
+    {
+        const QSize text = QLabel::sizeHint();
+        return {std::max(width_, text.width()), text.height()};
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+private:
+    int width_;
+};
+
+} // namespace
+
+BaseStatusBar::BaseStatusBar(const std::vector<Pane>& panes, QWidget* parent)
+    : QStatusBar(parent)
+{
+    for (const Pane& pane : panes) {
+        auto* label = new PaneLabel(pane.width, this);
+        label->setText(QString::fromUtf8(pane.initialText));
+        label->setSizePolicy(
+            pane.stretch ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Preferred);
+        addWidget(label, pane.stretch ? 1 : 0);
+        panes_.push_back(label);
+    }
+}
+
+void BaseStatusBar::setPaneText(int pane, const QString& text)
+{
+    if (pane >= 0 && pane < paneCount())
+        panes_[static_cast<std::size_t>(pane)]->setText(text);
+}
+
+QString BaseStatusBar::paneText(int pane) const
+{
+    return pane >= 0 && pane < paneCount() ? panes_[static_cast<std::size_t>(pane)]->text() : QString();
+}
+
+void BaseStatusBar::clearPanes()
+{
+    for (QLabel* pane : panes_)
+        pane->clear();
+}
+
+StatusBarBasic::StatusBarBasic(QWidget* parent)
+    : BaseStatusBar(
+        {
+            {120, true, "Doing#: 0 Total Jobs#: 0"},
+            {110, true, "Game: Unknown"},
+            {30, true, "Mode: Edit"},
+            {10, true, "Branch:"},
+            {30, true, "Node#: 0"},
+            {10, true, "Move#: 0"},
+            {50, true, ""},
+            {50, true, ""},
+        },
+        parent)
+{
+    setObjectName(QStringLiteral("StatusBarBasic"));
+}
+
+StatusBarGo::StatusBarGo(QWidget* parent)
+    : BaseStatusBar(
+        {
+            {50, false, ""},
+            {500, true, ""},
+            {200, false, ""},
+            {200, false, ""},
+            {150, false, ""},
+        },
+        parent)
+{
+    setObjectName(QStringLiteral("StatusBarGo"));
+    setSizeGripEnabled(false);
+}

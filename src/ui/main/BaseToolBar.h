@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/main/Showable.h"
+#include "ui/main/ToolBarSpecs.h"
+
+#include <QToolBar>
+#include <map>
+
+class CommandRegistry;
+class QComboBox;
+
+// A dockable tool bar built from its spec: one button per command (the
+// registry's action, with a drawn picture), separators, and editable
+// drop-down boxes in the slots of the input commands.
+class BaseToolBar : public QToolBar, public Showable {
+    Q_OBJECT
+public:
+    BaseToolBar(const ToolBarSpec& spec, CommandRegistry& commands, QWidget* parent);
+
+    const ToolBarSpec& spec() const { return spec_; }
+    // The box in the slot of that command, or null.
+    QComboBox* inputBox(int command) const;
+
+    void toggleVisible() override { setHidden(!isHidden()); }
+    bool isVisible() const override { return !isHidden(); }
+
+private:
+    void addInputBox(const InputBoxSpec& box, CommandRegistry& commands);
+
+    const ToolBarSpec& spec_;
+    std::map<int, QComboBox*> inputBoxes_;
+};

@@ -1,0 +1,142 @@
+#include "ui/main/CEditorApp.h"
+
+#include "config/IniSettings.h"
+#include "config/SettingsIni.h"
+#include "ui/board/GoBoardView.h"
+#include "ui/dialogs/FrameDialogs.h"
+#include "ui/main/CommandRegistry.h"
+#include "ui/main/GoMainFrame.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kNew = 57600;
+constexpr int kOpen = 57601;
+constexpr int kFirstRecentFile = 57616;
+constexpr int kLastRecentFile = 57631;
+constexpr int kAbout = 57664;
+constexpr int kExit = 57665;
+
+std::filesystem::path toPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+} // namespace
+
+CEditorApp::CEditorApp(std::unique_ptr<FrameDialogs> dialogs)
+    : dialogs_(std::move(dialogs))
+    , document_(parser_, serializer_)
+{
+}
+
+CEditorApp::~CEditorApp()
+{
+    if (frame_)
+        frame_->commands().removeTarget(this);
+}
+
+bool CEditorApp::initInstance(const QStringList& arguments)
+{
+    frame_ = std::make_unique<GoMainFrame>(document_, parser_, *dialogs_);
+    frame_->commands().addTarget(this);
+    frame_->setRecentFiles(recentFiles_.files());
+    QObject::connect(
+        frame_.get(), &GoMainFrame::documentTitleChanged, frame_.get(), [this] { noteDocumentPath(); });
+    QObject::connect(frame_.get(), &CBaseMainFrame::fileDropped, frame_.get(),
+        [this](const QString& path) { openFile(path); });
+    document_.setBackupInterval(settingsIni().autoSaveTime.integer());
+
+    document_.newDocument();
+    if (arguments.size() > 1 && !openFile(arguments.at(1)))
+        return false;
+
+    frame_->setAcceptDrops(true);
+    frame_->show();
+    frame_->boardView().setFocus();
+    return true;
+}
+
+bool CEditorApp::openFile(const QString& path)
+{
+    return document_.openDocument(toPath(QFileInfo(path).absoluteFilePath()));
+}
+
+void CEditorApp::noteDocumentPath()
+{
+    const std::filesystem::path& path = document_.filePath();
+    if (path.empty())
+        return;
+    const QString file = QFile::decodeName(QByteArray::fromStdString(path.string()));
+    if (!recentFiles_.files().isEmpty() && recentFiles_.files().first() == file)
+        return;
+    recentFiles_.add(file);
+    frame_->setRecentFiles(recentFiles_.files());
+}
+
+void CEditorApp::openWithDialog()
+{
+    // The save question comes before the file dialog. Whoever declines to
+    // save there is not asked again when the chosen file is opened; whoever
+    // then cancels the dialog keeps the document as it was, still modified.
+    bool discardChanges = false;
+    if (document_.isModified()) {
+        if (!document_.saveModified())
+            return;
+        discardChanges = document_.isModified();
+    }
+    auto path = dialogs_->chooseOpenFile(frame_.get());
+    if (!path)
+        return;
+    if (discardChanges)
+        document_.setModified(false);
+    openFile(*path);
+}
+
+void CEditorApp::openRecentFile(int index)
+{
+    if (index < 0 || index >= recentFiles_.files().size())
+        return;
+    const QString path = recentFiles_.files().at(index);
+    if (openFile(path) || QFileInfo(path).isReadable())
+        return;
+    // A file that is gone leaves the list.
+    recentFiles_.remove(path);
+    frame_->setRecentFiles(recentFiles_.files());
+}
+
+bool CEditorApp::handlesCommand(int id) const
+{
+    return id == kNew || id == kOpen || id == kAbout || id == kExit
+        || (id >= kFirstRecentFile && id <= kLastRecentFile);
+}
+
+CommandState CEditorApp::commandState(int id) const
+{
+    if (id >= kFirstRecentFile && id <= kLastRecentFile)
+        return {id - kFirstRecentFile < recentFiles_.files().size(), false};
+    return {true, false};
+}
+
+void CEditorApp::runCommand(int id)
+{
+    switch (id) {
+    case kNew:
+        document_.newDocument();
+        break;
+    case kOpen:
+        openWithDialog();
+        break;
+    case kAbout:
+        dialogs_->showAbout(frame_.get());
+        break;
+    case kExit:
+        frame_->close();
+        break;
+    default:
+        openRecentFile(id - kFirstRecentFile);
+        break;
+    }
+}

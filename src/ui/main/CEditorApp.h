@@ -1,0 +1,55 @@
+#pragma once
+
+#include "game/GoEditorDoc.h"
+#include "game/GoSgfParser.h"
+#include "game/GoSgfSerializer.h"
+#include "ui/main/CommandTarget.h"
+#include "ui/main/RecentFileList.h"
+
+#include <QStringList>
+#include <memory>
+
+class FrameDialogs;
+class GoMainFrame;
+
+// The application object: the shared SGF reader and writer, the one
+// document, the main window and the recent-file list. Created after the
+// settings objects and the Qt application, destroyed before them.
+class CEditorApp : public CommandTarget {
+public:
+    explicit CEditorApp(std::unique_ptr<FrameDialogs> dialogs);
+    ~CEditorApp() override;
+    CEditorApp(const CEditorApp&) = delete;
+    CEditorApp& operator=(const CEditorApp&) = delete;
+
+    // Start-up: the main window with an empty document, then the record
+    // named by the first argument after the program, if any. False when
+    // that record cannot be opened: the program then ends.
+    bool initInstance(const QStringList& arguments);
+
+    // Opens a record by any route (command line, drop, recent list): a
+    // modified document is offered for saving first. False when the user
+    // cancelled or the file could not be read.
+    bool openFile(const QString& path);
+
+    GoEditorDoc& document() { return document_; }
+    GoMainFrame& mainFrame() { return *frame_; }
+    const RecentFileList& recentFiles() const { return recentFiles_; }
+
+    // New 57600, Open 57601, the recent files 57616-57631, About 57664, Exit 57665.
+    bool handlesCommand(int id) const override;
+    CommandState commandState(int id) const override;
+    void runCommand(int id) override;
+
+private:
+    void openWithDialog();
+    void openRecentFile(int index);
+    void noteDocumentPath();
+
+    GoSgfParser parser_;
+    GoSgfSerializer serializer_;
+    std::unique_ptr<FrameDialogs> dialogs_;
+    GoEditorDoc document_;
+    RecentFileList recentFiles_;
+    std::unique_ptr<GoMainFrame> frame_;
+};

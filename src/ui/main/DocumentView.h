@@ -1,0 +1,12 @@
+#pragma once
+
+#include "game/UpdateHint.h"
+
+// A window that shows the document and follows its notifications (board
+// view, tree view, side panes, tool windows). Registered with the main frame.
+class DocumentView {
+public:
+    virtual ~DocumentView() = default;
+    virtual void onUpdate(const UpdateHint& hint) = 0;
+    virtual void currentNodeChanged(BaseNode* /*node*/) { }
+};

@@ -1,0 +1,253 @@
+#include "ui/main/GoMainFrame.h"
+
+#include "config/IniSettings.h"
+#include "config/SettingsIni.h"
+#include "game/BaseParser.h"
+#include "ui/board/GoBoardView.h"
+#include "ui/dialogs/FrameDialogs.h"
+#include "ui/main/BaseStatusBar.h"
+#include "ui/main/CommandRegistry.h"
+#include "ui/main/RecordText.h"
+#include "ui/main/ToolBarSpecs.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <algorithm>
+
+namespace {
+
+constexpr int kAutoSaveOptions = 33103;
+constexpr int kSearchBox = 32844;
+constexpr int kSearchForward = 32845;
+
+QString searchInstructions()
+{
+    return QStringLiteral("A search text that starts with \":\" is an expression over a node's\n"
+                          "comment and SGF properties; every node where it is true matches.\n"
+                          "\n"
+                          "Terms\n"
+                          "  \"text\"            the comment contains text (\\\" for a quote)\n"
+                          "  TAG               the values of a property, upper-case letters (PB, C, BFS)\n"
+                          "  TAG[i]            its value number i, counted from 0\n"
+                          "  .eq(\"text\")       a value equals text\n"
+                          "  .find(\"text\")     a value contains text\n"
+                          "  .sub(start,len)   a part of a value (bytes)\n"
+                          "  12, 0.5           numbers\n"
+                          "\n"
+                          "Operators\n"
+                          "  + - * / %   == != > >= < <=   && || !   ( )\n"
+                          "\n"
+                          "Iterators (at most one, combined with && only)\n"
+                          "  TAG.it(n), TAG[i].it(n)   the node whose value is n, then n + 1, ...\n"
+                          "  TAG.it()                  starts from the current node's value\n"
+                          "  \"NAME = %n%.\"             comments holding \"NAME = n.\" in the same way\n"
+                          "\n"
+                          "Examples\n"
+                          "  :\"ko\"\n"
+                          "  :PB.eq(\"Kuro\") && \"resign\"\n"
+                          "  :BFS[2].sub(0,1).eq(\"1\") || !\"seen\"\n");
+}
+
+std::filesystem::path toPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+} // namespace
+
+GoMainFrame::GoMainFrame(GoEditorDoc& document, BaseParser& parser, FrameDialogs& dialogs)
+    : CBaseMainFrame(dialogs)
+    , document_(document)
+    , parser_(parser)
+    , documentTarget_(document)
+    , boardView_(new GoBoardView(document, *this, nullptr))
+    , goStatusBar_(new StatusBarGo(this))
+{
+    setObjectName(QStringLiteral("GoMainFrame"));
+    setBoardView(boardView_);
+    setSecondStatusBar(goStatusBar_);
+    views_.push_back(boardView_);
+    // Views first, then the document; the frame and the application come after.
+    commands().addTargetFirst(&documentTarget_);
+    commands().addTargetFirst(boardView_);
+    backupTimer_.setTimerType(Qt::CoarseTimer);
+    connect(&backupTimer_, &QTimer::timeout, this, [this] { document_.backupTick(); });
+    create();
+    // Return in the search box searches forward.
+    if (QComboBox* box = inputBox(kSearchBox))
+        connect(
+            box->lineEdit(), &QLineEdit::returnPressed, this, [this] { commands().execute(kSearchForward); });
+    parser_.setStatusSink(this);
+    document_.setHost(this);
+}
+
+GoMainFrame::~GoMainFrame()
+{
+    document_.setHost(nullptr);
+    parser_.setStatusSink(nullptr);
+    commands().removeTarget(boardView_);
+    commands().removeTarget(&documentTarget_);
+    views_.clear();
+}
+
+void GoMainFrame::createBars()
+{
+    CBaseMainFrame::createBars();
+    addToolBarFromSpec(goToolBarSpec());
+    addToolBarFromSpec(mctsToolBarSpec());
+    registerBar("go", "statusgo", *goStatusBar_);
+    addToolBarFromSpec(showToolBarSpec());
+    setStatusPaneText(StatusBar::Basic, 1, QStringLiteral("Game: Go"));
+}
+
+bool GoMainFrame::queryClose()
+{
+    return document_.saveModified();
+}
+
+void GoMainFrame::addDocumentView(DocumentView* view)
+{
+    views_.push_back(view);
+}
+
+void GoMainFrame::removeDocumentView(DocumentView* view)
+{
+    views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
+}
+
+void GoMainFrame::showJobCounts(int doing, int total)
+{
+    setStatusPaneText(
+        StatusBar::Basic, 0, QStringLiteral("Doing#: %1 Total Jobs#: %2").arg(doing).arg(total));
+    const BaseNode* current = document_.current();
+    setStatusPaneText(
+        StatusBar::Basic, 7, QStringLiteral("Current Jobs#: %1").arg(current ? current->jobMarkCount : 0));
+}
+
+void GoMainFrame::notifyViews(const UpdateHint& hint)
+{
+    // A view may add or remove views while it handles the hint.
+    const std::vector<DocumentView*> views = views_;
+    for (DocumentView* view : views)
+        view->onUpdate(hint);
+    commands().scheduleRefresh();
+}
+
+void GoMainFrame::setStatusPane(StatusBar bar, int pane, const std::string& text)
+{
+    setStatusPaneText(bar, pane, QString::fromStdString(text));
+}
+
+void GoMainFrame::setTitle(const std::string& title)
+{
+    setWindowTitle(QFile::decodeName(QByteArray::fromStdString(title)) + QStringLiteral(" - Editor"));
+    emit documentTitleChanged();
+}
+
+MessageAnswer GoMainFrame::ask(
+    const std::string& caption, const std::string& text, MessageButtons buttons, MessageIcon icon)
+{
+    return frameDialogs().ask(
+        this, QString::fromStdString(caption), QString::fromStdString(text), buttons, icon);
+}
+
+void GoMainFrame::beep()
+{
+    frameDialogs().beep();
+}
+
+void GoMainFrame::setBackupTimer(int seconds)
+{
+    if (seconds > 0)
+        backupTimer_.start(seconds * 1000);
+    else
+        backupTimer_.stop();
+}
+
+std::optional<std::filesystem::path> GoMainFrame::chooseSaveFile(const std::string& suggestedName)
+{
+    auto chosen
+        = frameDialogs().chooseSaveFile(this, QFile::decodeName(QByteArray::fromStdString(suggestedName)));
+    if (!chosen)
+        return std::nullopt;
+    return toPath(*chosen);
+}
+
+void GoMainFrame::currentNodeChanged(BaseNode* node)
+{
+    const std::vector<DocumentView*> views = views_;
+    for (DocumentView* view : views)
+        view->currentNodeChanged(node);
+}
+
+std::string GoMainFrame::searchText() const
+{
+    QComboBox* box = inputBox(kSearchBox);
+    if (!box)
+        return {};
+    const QString text = box->currentText().trimmed();
+    if (!text.isEmpty() && box->findText(text) < 0)
+        box->insertItem(0, text);
+    box->setEditText(text);
+    auto bytes = RecordText::encode(text, document_.codePage());
+    if (!bytes) {
+        frameDialogs().ask(const_cast<GoMainFrame*>(this), QStringLiteral("Search"),
+            QStringLiteral("The search text cannot be written in the record's code page (%1).")
+                .arg(QString::fromLatin1(charsetName(document_.codePage()))),
+            MessageButtons::Ok, MessageIcon::Warning);
+        return {};
+    }
+    return *bytes;
+}
+
+void GoMainFrame::setSearchText(const std::string& text)
+{
+    if (QComboBox* box = inputBox(kSearchBox))
+        box->setEditText(RecordText::decode(text, document_.codePage()));
+}
+
+void GoMainFrame::showSearchInstructions()
+{
+    frameDialogs().showText(
+        this, QStringLiteral("Search LogicExpression Instructions"), searchInstructions());
+}
+
+void GoMainFrame::setGoStatusPane(int pane, const std::string& text)
+{
+    setStatusPaneText(StatusBar::Go, pane, RecordText::decode(text, parser_.codePage()));
+}
+
+void GoMainFrame::clearStatusBar(StatusBar bar)
+{
+    if (BaseStatusBar* target = statusBarOf(bar))
+        target->clearPanes();
+}
+
+bool GoMainFrame::handlesCommand(int id) const
+{
+    return id == kAutoSaveOptions || CBaseMainFrame::handlesCommand(id);
+}
+
+CommandState GoMainFrame::commandState(int id) const
+{
+    return id == kAutoSaveOptions ? CommandState {true, false} : CBaseMainFrame::commandState(id);
+}
+
+void GoMainFrame::runCommand(int id)
+{
+    if (id == kAutoSaveOptions)
+        changeAutoSaveInterval();
+    else
+        CBaseMainFrame::runCommand(id);
+}
+
+void GoMainFrame::changeAutoSaveInterval()
+{
+    SettingsIni& settings = settingsIni();
+    auto seconds = frameDialogs().chooseAutoSaveInterval(this, settings.autoSaveTime.integer());
+    if (!seconds)
+        return;
+    settings.autoSaveTime.setReal(*seconds);
+    document_.setBackupInterval(*seconds);
+}

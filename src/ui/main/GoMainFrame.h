@@ -1,0 +1,90 @@
+#pragma once
+
+#include "game/GoEditorDoc.h"
+#include "game/StatusTextSink.h"
+#include "ui/board/BoardViewHost.h"
+#include "ui/main/CBaseMainFrame.h"
+#include "ui/main/DocumentCommandTarget.h"
+
+#include <QTimer>
+#include <vector>
+
+class BaseParser;
+class DocumentView;
+class GoBoardView;
+class StatusBarGo;
+
+// The main window of the Go editor: the base frame plus the Go bars (the Go,
+// MCTS and display tool bars and the Go status bar) and the board view. It is
+// the document's host: it shows the document's title, status texts and
+// questions, runs its backup timer and passes its notifications to the views.
+class GoMainFrame : public CBaseMainFrame, public DocumentHost, public StatusTextSink, public BoardViewHost {
+    Q_OBJECT
+public:
+    // The frame becomes the document's host and the reader's status sink
+    // until it is destroyed; all three must outlive it.
+    GoMainFrame(GoEditorDoc& document, BaseParser& parser, FrameDialogs& dialogs);
+    ~GoMainFrame() override;
+
+    GoBoardView& boardView() { return *boardView_; }
+
+    // Views that follow the document's notifications; not owned, removed
+    // before they go. The board view is registered from the start.
+    void addDocumentView(DocumentView* view);
+    void removeDocumentView(DocumentView* view);
+
+    // The grid client's job counts: pane 0, and pane 7 for the current node.
+    void showJobCounts(int doing, int total);
+
+    // DocumentHost
+    void notifyViews(const UpdateHint& hint) override;
+    void setStatusPane(StatusBar bar, int pane, const std::string& text) override;
+    void setTitle(const std::string& title) override;
+    MessageAnswer ask(const std::string& caption, const std::string& text, MessageButtons buttons,
+        MessageIcon icon) override;
+    void beep() override;
+    void setBackupTimer(int seconds) override;
+    std::optional<std::filesystem::path> chooseSaveFile(const std::string& suggestedName) override;
+    void currentNodeChanged(BaseNode* node) override;
+    // The search box text, trimmed and in the record's code page; it joins
+    // the box's list (first) when it is new.
+    std::string searchText() const override;
+    void setSearchText(const std::string& text) override;
+    void showSearchInstructions() override;
+
+    // StatusTextSink: the reader's texts, in the code page of the record being read.
+    void setGoStatusPane(int pane, const std::string& text) override;
+
+    // BoardViewHost
+    QString inputBoxText(int command) const override { return CBaseMainFrame::inputBoxText(command); }
+    void clearStatusBar(StatusBar bar) override;
+    FrameDialogs& dialogs() override { return frameDialogs(); }
+
+    // The auto-save options 33103, besides the frame's commands.
+    bool handlesCommand(int id) const override;
+    CommandState commandState(int id) const override;
+    void runCommand(int id) override;
+
+    bool backupTimerActive() const { return backupTimer_.isActive(); }
+    int backupTimerSeconds() const { return backupTimer_.interval() / 1000; }
+
+signals:
+    // The document's title changed (it was saved under a new name, opened,
+    // modified).
+    void documentTitleChanged();
+
+protected:
+    void createBars() override;
+    bool queryClose() override;
+
+private:
+    void changeAutoSaveInterval();
+
+    GoEditorDoc& document_;
+    BaseParser& parser_;
+    DocumentCommandTarget documentTarget_;
+    GoBoardView* boardView_;
+    StatusBarGo* goStatusBar_;
+    std::vector<DocumentView*> views_;
+    QTimer backupTimer_;
+};

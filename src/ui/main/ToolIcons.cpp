@@ -1,0 +1,384 @@
+#include "ui/main/ToolIcons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <unordered_map>
+
+namespace {
+
+constexpr int kWidth = 16;
+constexpr int kHeight = 15;
+
+// How a button looks. A picture name starts with "@"; any other text is a
+// row of glyphs: "<" ">" "^" "v" are arrow heads, "|" a bar, "*" a dot, and
+// every other character is drawn as a letter.
+struct IconSpec {
+    const char* glyphs;
+    QRgb tint;
+};
+
+constexpr QRgb kFileTint = 0xfff3ead2;
+constexpr QRgb kMoveTint = 0xffdceefc;
+constexpr QRgb kEditTint = 0xfffbe0dc;
+constexpr QRgb kGridTint = 0xffe2f3df;
+constexpr QRgb kDataTint = 0xffece4f7;
+constexpr QRgb kBoardTint = 0xfffaf0c8;
+constexpr QRgb kGoTint = 0xffdff1ef;
+
+const std::unordered_map<int, IconSpec>& specs()
+{
+    static const std::unordered_map<int, IconSpec> table {
+        {57600, {"@new", kFileTint}},
+        {57601, {"@open", kFileTint}},
+        {57603, {"@save", kFileTint}},
+        {33103, {"@clock", kFileTint}},
+        {57605, {"@reload", kFileTint}},
+        {57606, {"@pencil", kFileTint}},
+        {57608, {"@savetree", kFileTint}},
+        {32771, {"D", kFileTint}},
+        {32845, {"Fv", kFileTint}},
+        {32846, {"F^", kFileTint}},
+        {32847, {"&", kFileTint}},
+        {32848, {"|", kFileTint}},
+        {32849, {"#", kFileTint}},
+        {32850, {"F1", kFileTint}},
+        {32851, {"F2", kFileTint}},
+        {32853, {"F3", kFileTint}},
+        {32790, {"|<", kMoveTint}},
+        {32791, {"^", kMoveTint}},
+        {32792, {"<<", kMoveTint}},
+        {32793, {"<", kMoveTint}},
+        {32794, {"^*", kMoveTint}},
+        {32795, {"v*", kMoveTint}},
+        {32796, {">", kMoveTint}},
+        {32797, {">>", kMoveTint}},
+        {32798, {"v", kMoveTint}},
+        {32799, {">|", kMoveTint}},
+        {32800, {"*<", kMoveTint}},
+        {32801, {">*", kMoveTint}},
+        {32802, {"v+", kMoveTint}},
+        {32803, {"+>", kMoveTint}},
+        {32804, {"<-", kMoveTint}},
+        {32817, {"@cross", kEditTint}},
+        {32818, {"@crosses", kEditTint}},
+        {32944, {"C", kEditTint}},
+        {32945, {"T", kEditTint}},
+        {32819, {"+v", kEditTint}},
+        {32820, {"-v", kEditTint}},
+        {32821, {"N", kEditTint}},
+        {32822, {"@prune", kEditTint}},
+        {32864, {"@plug", kGridTint}},
+        {32865, {"W", kGridTint}},
+        {32866, {"J", kGridTint}},
+        {32867, {"@cross", kGridTint}},
+        {32868, {"!", kGridTint}},
+        {32869, {"@key", kGridTint}},
+        {32871, {"Jv", kGridTint}},
+        {32870, {"J>", kGridTint}},
+        {33075, {"@gear", kGridTint}},
+        {33102, {">_", kGridTint}},
+        {33110, {">", kGridTint}},
+        {33111, {"||", kGridTint}},
+        {32946, {"PK", kGridTint}},
+        {32947, {"@gear", kGridTint}},
+        {33009, {"@bars", kFileTint}},
+        {33020, {"@db", kDataTint}},
+        {33021, {"M?", kDataTint}},
+        {33022, {"M1", kDataTint}},
+        {33023, {"MA", kDataTint}},
+        {33024, {"Ms", kDataTint}},
+        {33025, {"MS", kDataTint}},
+        {33027, {"@db", kDataTint}},
+        {33028, {"S?", kDataTint}},
+        {33029, {"S1", kDataTint}},
+        {33030, {"SA", kDataTint}},
+        {33031, {"Ss", kDataTint}},
+        {33032, {"SS", kDataTint}},
+        {33105, {"Q", kDataTint}},
+        {33135, {"DB", kDataTint}},
+        {33065, {"Ex", kBoardTint}},
+        {33062, {"A", kBoardTint}},
+        {33063, {"@box", kBoardTint}},
+        {33064, {"@mode", kBoardTint}},
+        {33066, {"@textcolour", kBoardTint}},
+        {33067, {"@boxcolour", kBoardTint}},
+        {33107, {"@subopen", kFileTint}},
+        {33108, {"@split", kFileTint}},
+        {32823, {"0", kBoardTint}},
+        {32824, {"90", kBoardTint}},
+        {32825, {"18", kBoardTint}},
+        {32826, {"27", kBoardTint}},
+        {32827, {"@turnright", kBoardTint}},
+        {32828, {"@turnleft", kBoardTint}},
+        {32829, {"<>", kBoardTint}},
+        {32830, {"^v", kBoardTint}},
+        {32831, {"^", kBoardTint}},
+        {32832, {"v", kBoardTint}},
+        {32833, {"<", kBoardTint}},
+        {32834, {">", kBoardTint}},
+        {32835, {"@undo", kBoardTint}},
+        {32836, {"@save", kBoardTint}},
+        {33116, {"@gear", kDataTint}},
+        {33119, {"@gear", kDataTint}},
+        {32895, {"@open", kGoTint}},
+        {32896, {">", kGoTint}},
+        {32897, {"<", kGoTint}},
+        {32919, {">|", kGoTint}},
+        {32920, {">>", kGoTint}},
+        {32898, {"10", kGoTint}},
+        {32899, {"1h", kGoTint}},
+        {32900, {"1k", kGoTint}},
+        {32901, {"M", kGoTint}},
+        {57607, {"U", kGoTint}},
+        {32902, {"E", kGoTint}},
+        {32903, {"V", kGoTint}},
+        {32904, {"V>", kGoTint}},
+        {32905, {"<V", kGoTint}},
+        {32906, {"W^", kGoTint}},
+        {32907, {"W>", kGoTint}},
+        {32908, {"<W", kGoTint}},
+        {32909, {"Wv", kGoTint}},
+        {32912, {"I", kGoTint}},
+        {32913, {"I>", kGoTint}},
+        {32914, {"<I", kGoTint}},
+        {32910, {"Iv", kGoTint}},
+        {32915, {"R", kGoTint}},
+        {32916, {"@flag", kGoTint}},
+        {32917, {"R>", kGoTint}},
+        {32918, {"<R", kGoTint}},
+        {32932, {"@run", kGoTint}},
+        {32933, {"@gear", kGoTint}},
+        {33074, {"P", kGoTint}},
+        {33018, {"@reload", kGoTint}},
+        {33117, {"SF", kGoTint}},
+        {33118, {"SS", kGoTint}},
+        {33072, {"SD", kGoTint}},
+        {33123, {"S", kGoTint}},
+        {33073, {"S", kGoTint}},
+        {32854, {"@border", kBoardTint}},
+        {32857, {"@grid", kBoardTint}},
+        {32855, {"1K", kBoardTint}},
+        {32856, {"1", kBoardTint}},
+    };
+    return table;
+}
+
+const QColor kInk(40, 44, 52);
+
+void drawArrowHead(QPainter& p, qreal x, char direction)
+{
+    QPainterPath path;
+    const qreal cy = kHeight / 2.0;
+    switch (direction) {
+    case '<':
+        path.moveTo(x + 4.5, cy - 4.5);
+        path.lineTo(x + 0.5, cy);
+        path.lineTo(x + 4.5, cy + 4.5);
+        break;
+    case '>':
+        path.moveTo(x + 0.5, cy - 4.5);
+        path.lineTo(x + 4.5, cy);
+        path.lineTo(x + 0.5, cy + 4.5);
+        break;
+    case '^':
+        path.moveTo(x, cy + 2.5);
+        path.lineTo(x + 2.5, cy - 2.5);
+        path.lineTo(x + 5, cy + 2.5);
+        break;
+    default:
+        path.moveTo(x, cy - 2.5);
+        path.lineTo(x + 2.5, cy + 2.5);
+        path.lineTo(x + 5, cy - 2.5);
+        break;
+    }
+    path.closeSubpath();
+    p.fillPath(path, kInk);
+}
+
+qreal glyphWidth(QChar c, const QFontMetricsF& metrics)
+{
+    switch (c.unicode()) {
+    case '<':
+    case '>':
+    case '^':
+    case 'v':
+        return 5;
+    case '|':
+        return 2;
+    case '*':
+        return 4;
+    default:
+        return metrics.horizontalAdvance(c);
+    }
+}
+
+void drawGlyphs(QPainter& p, const QString& glyphs)
+{
+    QFont font = p.font();
+    font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(glyphs.size() > 1 ? 9 : 11);
+    font.setBold(true);
+    p.setFont(font);
+    const QFontMetricsF metrics(font);
+    qreal total = 0;
+    for (QChar c : glyphs)
+        total += glyphWidth(c, metrics);
+    qreal x = (kWidth - total) / 2;
+    for (QChar c : glyphs) {
+        const qreal w = glyphWidth(c, metrics);
+        switch (c.unicode()) {
+        case '<':
+        case '>':
+        case '^':
+        case 'v':
+            drawArrowHead(p, x, static_cast<char>(c.unicode()));
+            break;
+        case '|':
+            p.fillRect(QRectF(x, 3, 1.6, kHeight - 6), kInk);
+            break;
+        case '*':
+            p.setBrush(kInk);
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QPointF(x + 2, kHeight / 2.0), 1.8, 1.8);
+            break;
+        default:
+            p.setPen(kInk);
+            p.drawText(QRectF(x, 0, w, kHeight), Qt::AlignCenter, QString(c));
+            break;
+        }
+        x += w;
+    }
+}
+
+void drawStone(QPainter& p, QPointF centre, qreal radius, bool white)
+{
+    p.setPen(QPen(kInk, 0.8));
+    p.setBrush(white ? QColor(250, 250, 250) : QColor(20, 20, 20));
+    p.drawEllipse(centre, radius, radius);
+}
+
+void drawPicture(QPainter& p, const QString& name)
+{
+    const QPen ink(kInk, 1.2);
+    p.setPen(ink);
+    p.setBrush(Qt::NoBrush);
+    if (name == QLatin1String("new")) {
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygonF({{3.5, 1.5}, {9.5, 1.5}, {12.5, 4.5}, {12.5, 13.5}, {3.5, 13.5}}));
+        p.drawPolyline(QPolygonF({{9.5, 1.5}, {9.5, 4.5}, {12.5, 4.5}}));
+    } else if (name == QLatin1String("open") || name == QLatin1String("subopen")) {
+        p.setBrush(QColor(240, 200, 90));
+        p.drawPolygon(QPolygonF({{1.5, 3.5}, {6, 3.5}, {7.5, 5}, {13.5, 5}, {13.5, 12.5}, {1.5, 12.5}}));
+        if (name == QLatin1String("subopen"))
+            drawStone(p, {11, 10}, 3, false);
+    } else if (name == QLatin1String("save") || name == QLatin1String("savetree")) {
+        p.setBrush(QColor(70, 110, 190));
+        p.drawRect(QRectF(2.5, 1.5, 11, 12));
+        p.fillRect(QRectF(4.5, 2, 7, 4), Qt::white);
+        p.fillRect(QRectF(5, 9, 6, 4.5), QColor(200, 200, 200));
+        if (name == QLatin1String("savetree"))
+            drawStone(p, {12, 11}, 3, true);
+    } else if (name == QLatin1String("clock")) {
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(8, 7.5), 5.5, 5.5);
+        p.drawPolyline(QPolygonF({{8, 4}, {8, 7.5}, {10.5, 9}}));
+    } else if (name == QLatin1String("reload") || name == QLatin1String("undo")) {
+        p.drawArc(QRectF(3, 2.5, 10, 10), 30 * 16, 280 * 16);
+        drawArrowHead(p, 9.5, '>');
+    } else if (name == QLatin1String("pencil")) {
+        p.setBrush(QColor(240, 180, 60));
+        p.drawPolygon(QPolygonF({{3, 12}, {4, 9}, {11, 2}, {13, 4}, {6, 11}}));
+    } else if (name == QLatin1String("cross") || name == QLatin1String("crosses")) {
+        p.setPen(QPen(QColor(190, 40, 40), 2));
+        p.drawLine(QPointF(4, 3.5), QPointF(12, 11.5));
+        p.drawLine(QPointF(12, 3.5), QPointF(4, 11.5));
+        if (name == QLatin1String("crosses"))
+            p.drawLine(QPointF(2, 13.5), QPointF(14, 13.5));
+    } else if (name == QLatin1String("prune")) {
+        p.drawLine(QPointF(8, 1.5), QPointF(8, 13.5));
+        p.setPen(QPen(QColor(190, 40, 40), 1.2));
+        p.drawLine(QPointF(8, 6), QPointF(13, 11));
+        p.drawLine(QPointF(8, 6), QPointF(3, 11));
+    } else if (name == QLatin1String("plug")) {
+        p.drawLine(QPointF(2, 7.5), QPointF(14, 7.5));
+        p.setBrush(QColor(90, 160, 90));
+        p.drawRect(QRectF(5.5, 4.5, 5, 6));
+    } else if (name == QLatin1String("key")) {
+        p.drawEllipse(QPointF(5, 7.5), 3, 3);
+        p.drawPolyline(QPolygonF({{8, 7.5}, {14, 7.5}, {14, 10}}));
+    } else if (name == QLatin1String("gear")) {
+        p.setBrush(QColor(160, 160, 170));
+        p.drawEllipse(QPointF(8, 7.5), 5, 5);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(8, 7.5), 2, 2);
+    } else if (name == QLatin1String("bars")) {
+        for (int row = 0; row < 3; ++row)
+            p.drawRect(QRectF(2.5, 2.5 + row * 4, 11, 2));
+    } else if (name == QLatin1String("db")) {
+        p.setBrush(QColor(150, 120, 200));
+        p.drawRect(QRectF(3.5, 3.5, 9, 9));
+        p.drawEllipse(QRectF(3.5, 1.5, 9, 4));
+    } else if (name == QLatin1String("box") || name == QLatin1String("boxcolour")) {
+        p.setBrush(name == QLatin1String("box") ? QColor(Qt::white) : QColor(240, 120, 60));
+        p.drawRect(QRectF(3.5, 3, 9, 9));
+    } else if (name == QLatin1String("textcolour")) {
+        drawGlyphs(p, QStringLiteral("A"));
+        p.fillRect(QRectF(2, 12.5, 12, 2), QColor(220, 40, 40));
+    } else if (name == QLatin1String("mode")) {
+        drawStone(p, {5.5, 7.5}, 3.5, false);
+        p.setPen(kInk);
+        p.drawText(QRectF(9, 0, 7, kHeight), Qt::AlignCenter, QStringLiteral("S"));
+    } else if (name == QLatin1String("split")) {
+        p.drawLine(QPointF(8, 1.5), QPointF(8, 6));
+        p.drawLine(QPointF(3, 6), QPointF(13, 6));
+        p.drawLine(QPointF(3, 6), QPointF(3, 12));
+        p.drawLine(QPointF(13, 6), QPointF(13, 12));
+        drawStone(p, {3, 12}, 2, false);
+        drawStone(p, {13, 12}, 2, true);
+    } else if (name == QLatin1String("turnright") || name == QLatin1String("turnleft")) {
+        const bool right = name == QLatin1String("turnright");
+        p.drawArc(QRectF(3, 3, 10, 10), right ? 200 * 16 : -20 * 16, right ? -250 * 16 : 250 * 16);
+        drawArrowHead(p, right ? 10 : 1, right ? '>' : '<');
+    } else if (name == QLatin1String("flag")) {
+        p.drawLine(QPointF(4, 2), QPointF(4, 13.5));
+        p.fillRect(QRectF(4.5, 2, 8, 5), QColor(200, 50, 50));
+    } else if (name == QLatin1String("run")) {
+        QPainterPath path;
+        path.moveTo(4, 2);
+        path.lineTo(13, 7.5);
+        path.lineTo(4, 13);
+        path.closeSubpath();
+        p.fillPath(path, QColor(40, 150, 60));
+    } else if (name == QLatin1String("border")) {
+        p.drawRect(QRectF(2.5, 2, 11, 11));
+        p.drawRect(QRectF(5.5, 5, 5, 5));
+    } else if (name == QLatin1String("grid")) {
+        for (int k = 0; k < 4; ++k) {
+            p.drawLine(QPointF(3 + k * 3.3, 2), QPointF(3 + k * 3.3, 13));
+            p.drawLine(QPointF(3, 2.5 + k * 3.3), QPointF(13, 2.5 + k * 3.3));
+        }
+    }
+}
+
+} // namespace
+
+QIcon toolIcon(int id)
+{
+    QPixmap pixmap(kWidth, kHeight);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    auto it = specs().find(id);
+    const IconSpec spec = it == specs().end() ? IconSpec {"?", kFileTint} : it->second;
+    p.setPen(QColor(150, 150, 150));
+    p.setBrush(QColor::fromRgb(spec.tint));
+    p.drawRoundedRect(QRectF(0.5, 0.5, kWidth - 1, kHeight - 1), 2.5, 2.5);
+    const QString glyphs = QString::fromUtf8(spec.glyphs);
+    if (glyphs.startsWith(QLatin1Char('@')))
+        drawPicture(p, glyphs.mid(1));
+    else
+        drawGlyphs(p, glyphs);
+    p.end();
+    return QIcon(pixmap);
+}
