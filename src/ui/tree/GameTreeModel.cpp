@@ -7,18 +7,29 @@
 
 namespace {
 
+// The rows that follow node in its variation's list: for a move the rest of
+// its line and then the heads of the fork that ends it, for a variation head
+// the heads to its right.
+std::vector<BaseNode*> followers(const BaseNode* node)
+{
+    std::vector<BaseNode*> nodes;
+    BaseNode* next = node->isBranch() ? node->getRight() : node->down;
+    for (; next && !next->isBranch(); next = next->down)
+        nodes.push_back(next);
+    for (; next; next = next->getRight())
+        nodes.push_back(next);
+    return nodes;
+}
+
 // The outline children of a variation head: the moves of its line, then the
 // heads of the fork that ends it, left to right.
 std::vector<BaseNode*> outlineChildren(const BaseNode* head)
 {
-    std::vector<BaseNode*> nodes;
-    BaseNode* node = head->down;
-    while (node && !node->isBranch()) {
-        nodes.push_back(node);
-        node = node->down;
-    }
-    for (; node; node = node->getRight())
-        nodes.push_back(node);
+    if (!head->down)
+        return {};
+    std::vector<BaseNode*> nodes {head->down};
+    const std::vector<BaseNode*> rest = followers(head->down);
+    nodes.insert(nodes.end(), rest.begin(), rest.end());
     return nodes;
 }
 
@@ -212,23 +223,30 @@ void GameTreeModel::populate(const BaseNode* head)
 
 void GameTreeModel::resync(const BaseNode* head)
 {
+    syncRows(head, 0, outlineChildren(head));
+}
+
+void GameTreeModel::syncRows(const BaseNode* head, std::size_t from, const std::vector<BaseNode*>& expected)
+{
     const Item* item = itemOf(head);
     if (!item || !item->children)
         return;
-    const std::vector<BaseNode*> expected = outlineChildren(head);
     const std::vector<Item>& items = item->children->items;
-    // Keep the longest common head and tail of the list; replace the middle.
+    from = std::min(from, items.size());
+    // Keep the longest common head and tail of the rows; replace the middle.
     std::size_t prefix = 0;
-    while (prefix < items.size() && prefix < expected.size() && items[prefix].node == expected[prefix])
+    while (from + prefix < items.size() && prefix < expected.size()
+        && items[from + prefix].node == expected[prefix])
         ++prefix;
     std::size_t suffix = 0;
-    while (suffix < items.size() - prefix && suffix < expected.size() - prefix
+    while (suffix < items.size() - from - prefix && suffix < expected.size() - prefix
         && items[items.size() - 1 - suffix].node == expected[expected.size() - 1 - suffix])
         ++suffix;
-    if (items.size() > prefix + suffix)
-        removeRows(head, static_cast<int>(prefix), static_cast<int>(items.size() - suffix) - 1);
+    const int first = static_cast<int>(from + prefix);
+    if (items.size() > from + prefix + suffix)
+        removeRows(head, first, static_cast<int>(items.size() - suffix) - 1);
     if (expected.size() > prefix + suffix)
-        insertRows(head, static_cast<int>(prefix),
+        insertRows(head, first,
             std::vector<BaseNode*>(expected.begin() + static_cast<std::ptrdiff_t>(prefix),
                 expected.end() - static_cast<std::ptrdiff_t>(suffix)));
     if (Item* updated = itemOf(head); updated && updated->children)
@@ -338,10 +356,11 @@ void GameTreeModel::nodesAdded(const BaseNode* node)
         else
             populate(node);
     }
-    // Below a move the new nodes join its variation's list; next to a
-    // variation head (a new variation at its fork) they join its parent's.
-    if (head)
-        resync(head);
+    // Below a move the new nodes join its variation's list after it; next
+    // to a variation head (a new variation at its fork) they join its
+    // parent's list after it. The rows before node stay as they are.
+    if (const Item* now = itemOf(node); head && now)
+        syncRows(head, static_cast<std::size_t>(rowOf(now)) + 1, followers(node));
 }
 
 void GameTreeModel::clear()

@@ -91,6 +91,8 @@ private:
     void populate(const BaseNode* head);
     // Brings a made child list in line with the tree.
     void resync(const BaseNode* head);
+    // Makes the rows from row from on those of the expected nodes.
+    void syncRows(const BaseNode* head, std::size_t from, const std::vector<BaseNode*>& expected);
     void insertRows(const BaseNode* head, int at, const std::vector<BaseNode*>& nodes);
     void removeRows(const BaseNode* head, int first, int last);
     // Clears the treeItem of the item and of everything below it.

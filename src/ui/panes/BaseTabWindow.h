@@ -1,0 +1,58 @@
+#pragma once
+
+#include "game/BaseParser.h"
+#include "game/BaseSerializer.h"
+#include "game/CBaseEditorDoc.h"
+#include "game/DocumentCommands.h"
+
+#include <QTabWidget>
+
+class CommentWindow;
+class QuickIOWindow;
+class TagDisplayWindow;
+
+// The tab pane above the tree view: the pages "Comment", "Tags" and
+// "QuickIO", which work on the document's current node. The pane follows the
+// document's notifications; the pages see none of them.
+//
+// Plug in: construct with the document and the program's shared SGF reader
+// and writer, forward every update hint to onUpdate(), and route the
+// commands for which handlesCommand() is true to runCommand(). The
+// document, reader and writer must outlive the pane.
+class BaseTabWindow : public QTabWidget {
+    Q_OBJECT
+public:
+    static constexpr int kCommentFont = 33011;
+    static constexpr int kDefaultCommentFont = 33017;
+
+    BaseTabWindow(
+        CBaseEditorDoc& document, BaseParser& reader, BaseSerializer& writer, QWidget* parent = nullptr);
+
+    // The document's update notifications (UpdateHint.h).
+    void onUpdate(const UpdateHint& hint);
+
+    // 33011 and 33017 (comment font), the Tags page's 33058-33061 and the
+    // QuickIO page's 1140-1145, 1146, 1185, 1147 and 1149.
+    static bool handlesCommand(int id);
+    CommandState commandState(int id) const;
+    void runCommand(int id);
+
+    // Lets the user choose the comment font (screen fonts).
+    void chooseCommentFont();
+    // The comment font becomes Arial 12 pt.
+    void setDefaultCommentFont();
+
+    CommentWindow& commentPage() const { return *comment_; }
+    TagDisplayWindow& tagsPage() const { return *tags_; }
+    QuickIOWindow& quickIoPage() const { return *quickIo_; }
+
+private:
+    // Shows the current node on the Comment and Tags pages.
+    void showCurrentNode();
+
+    CBaseEditorDoc& document_;
+    // The pages, owned through Qt parenthood.
+    CommentWindow* comment_;
+    TagDisplayWindow* tags_;
+    QuickIOWindow* quickIo_;
+};

@@ -1,0 +1,82 @@
+#include "ui/panes/CEditExtension.h"
+
+#include <QKeyEvent>
+
+CEditExtension::CEditExtension(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    setFont(QFont(QStringLiteral("Arial"), 12));
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
+int CEditExtension::commandForKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    // Control alone: Ctrl+Shift+Z and the like are not these commands.
+    if ((modifiers & ~Qt::KeypadModifier) != Qt::ControlModifier)
+        return 0;
+    switch (key) {
+    case Qt::Key_X:
+        return kCut;
+    case Qt::Key_V:
+        return kPaste;
+    case Qt::Key_A:
+        return kSelectAll;
+    case Qt::Key_C:
+        return kCopy;
+    case Qt::Key_Z:
+        return kUndo;
+    default:
+        return 0;
+    }
+}
+
+void CEditExtension::runCommand(int command)
+{
+    const bool changesText = command == kCut || command == kPaste || command == kUndo;
+    if (changesText && isReadOnly())
+        return;
+    switch (command) {
+    case kCut:
+        cut();
+        break;
+    case kPaste:
+        paste();
+        break;
+    case kSelectAll:
+        selectAll();
+        ensureCursorVisible();
+        break;
+    case kCopy:
+        copy();
+        break;
+    case kUndo:
+        undo();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CEditExtension::event(QEvent* event)
+{
+    // Claiming the keys here keeps the main window's shortcuts for the same
+    // keys from taking them while the box has the focus.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (commandForKey(key->key(), key->modifiers())) {
+            event->accept();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void CEditExtension::keyPressEvent(QKeyEvent* event)
+{
+    if (const int command = commandForKey(event->key(), event->modifiers())) {
+        runCommand(command);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}

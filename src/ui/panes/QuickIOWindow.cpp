@@ -1,0 +1,222 @@
+#include "ui/panes/QuickIOWindow.h"
+
+#include "game/GameTree.h"
+#include "game/TagTable.h"
+#include "game/TreeMerger.h"
+#include "ui/console/QtDebugConsole.h"
+#include "ui/panes/RecordTextCodec.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// A tree read from the box; destroyed with everything below it.
+class ImportedTree {
+public:
+    // Not createRoot(): that also empties the extension registry, which the
+    // open record's nodes still use.
+    ImportedTree()
+        : root_(new BranchNode)
+    {
+    }
+    ~ImportedTree()
+    {
+        clearTree(root_);
+        forgetTags(root_);
+        delete root_;
+    }
+    ImportedTree(const ImportedTree&) = delete;
+    ImportedTree& operator=(const ImportedTree&) = delete;
+    BranchNode* root() const { return root_; }
+
+private:
+    BranchNode* root_;
+};
+
+constexpr const char* kButtonCaptions[] = {"Export", "ESubTree", "Import", "Clear"};
+constexpr int kButtonCommands[]
+    = {QuickIOWindow::kExport, QuickIOWindow::kExportSubtree, QuickIOWindow::kImport, QuickIOWindow::kClear};
+
+} // namespace
+
+QuickIOWindow::QuickIOWindow(
+    CBaseEditorDoc& document, BaseParser& reader, BaseSerializer& writer, QWidget* parent)
+    : BasePageWindow(parent)
+    , document_(document)
+    , box_(new CEditExtension(this))
+{
+    box_->setGeometry(10, 10, 290, 190);
+    for (std::size_t j = 0; j < buttons_.size(); ++j) {
+        auto* button = new QPushButton(QString::fromLatin1(kButtonCaptions[j]), this);
+        button->setGeometry(10 + 70 * static_cast<int>(j), 240, 70, 40);
+        const int id = kButtonCommands[j];
+        connect(button, &QPushButton::clicked, this, [this, id] { runCommand(id); });
+        buttons_[j] = button;
+    }
+    addFormat(QStringLiteral("SGF"), reader, writer);
+}
+
+bool QuickIOWindow::addFormat(const QString& name, BaseParser& reader, BaseSerializer& writer)
+{
+    if (static_cast<int>(formats_.size()) >= kMaxFormats)
+        return false;
+    auto* radio = new QRadioButton(name, this);
+    const int index = static_cast<int>(formats_.size());
+    connect(radio, &QRadioButton::clicked, this, [this, index] { checkFormat(index); });
+    formats_.push_back({name, &reader, &writer, radio});
+    if (index == 0)
+        radio->setChecked(true);
+    radio->show();
+    placeRadios();
+    return true;
+}
+
+QPushButton& QuickIOWindow::button(int id) const
+{
+    for (std::size_t j = 0; j < buttons_.size(); ++j)
+        if (kButtonCommands[j] == id)
+            return *buttons_[j];
+    return *buttons_.front();
+}
+
+// --- layout ---
+
+void QuickIOWindow::placeRadios()
+{
+    // Before the first resize the page has its created size: the radios
+    // share 280 pixels at y 200. Afterwards they follow the page's size.
+    const int n = static_cast<int>(formats_.size());
+    const int w = laidOut_ ? (width() - 20) / n : 280 / n;
+    const int top = laidOut_ ? height() - 80 : 200;
+    for (int i = 0; i < n; ++i)
+        formats_[static_cast<std::size_t>(i)].radio->setGeometry(10 + i * w, top, w, 40);
+}
+
+void QuickIOWindow::resizeEvent(QResizeEvent* event)
+{
+    BasePageWindow::resizeEvent(event);
+    laidOut_ = true;
+    const int cx = width();
+    const int cy = height();
+    box_->setGeometry(10, 10, cx - 20, cy - 100);
+    placeRadios();
+    const int q = (cx - 20) / 4;
+    for (int j = 0; j < 4; ++j)
+        buttons_[static_cast<std::size_t>(j)]->setGeometry(10 + j * q, cy - 40, 70, 40);
+}
+
+// --- commands ---
+
+bool QuickIOWindow::handlesCommand(int id)
+{
+    return (id >= kFirstFormat && id < kFirstFormat + kMaxFormats) || id == kExport || id == kExportSubtree
+        || id == kImport || id == kClear;
+}
+
+bool QuickIOWindow::isCommandEnabled(int id) const
+{
+    if (id == kExportSubtree)
+        return checkedFormat() == 0;
+    if (id >= kFirstFormat && id < kFirstFormat + kMaxFormats)
+        return id - kFirstFormat < static_cast<int>(formats_.size());
+    return handlesCommand(id);
+}
+
+void QuickIOWindow::runCommand(int id)
+{
+    if (!isCommandEnabled(id))
+        return;
+    switch (id) {
+    case kExport:
+        exportLine();
+        break;
+    case kExportSubtree:
+        exportSubtree();
+        break;
+    case kImport:
+        importText();
+        break;
+    case kClear:
+        clearText();
+        break;
+    default:
+        checkFormat(id - kFirstFormat);
+        break;
+    }
+}
+
+int QuickIOWindow::checkedFormat() const
+{
+    for (std::size_t i = 0; i < formats_.size(); ++i)
+        if (formats_[i].radio->isChecked())
+            return static_cast<int>(i);
+    return 0;
+}
+
+void QuickIOWindow::checkFormat(int index)
+{
+    if (index < 0 || index >= static_cast<int>(formats_.size()))
+        return;
+    formats_[static_cast<std::size_t>(index)].radio->setChecked(true);
+    buttons_[1]->setEnabled(index == 0);
+}
+
+void QuickIOWindow::showText(const std::string& text)
+{
+    box_->setPlainText(RecordTextCodec::decode(text, document_.codePage()));
+}
+
+void QuickIOWindow::exportLine()
+{
+    std::string text;
+    formats_[static_cast<std::size_t>(checkedFormat())].writer->writePathTo(text, document_.current());
+    showText(text);
+}
+
+void QuickIOWindow::exportSubtree()
+{
+    std::string text;
+    formats_.front().writer->writeSubtree(text, document_.current());
+    showText(text);
+}
+
+void QuickIOWindow::clearText()
+{
+    box_->clear();
+}
+
+void QuickIOWindow::report(const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("QuickIO"), text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void QuickIOWindow::importText()
+{
+    const CodePage codePage = document_.codePage();
+    bool lossless = true;
+    const std::string text = RecordTextCodec::encode(RecordTextCodec::boxText(*box_), codePage, &lossless);
+    if (!lossless) {
+        report(QStringLiteral("The text holds characters that this record's code page (%1) cannot store. "
+                              "Nothing was imported.")
+                   .arg(QString::fromLatin1(charsetName(codePage))));
+        return;
+    }
+    BaseParser& reader = *formats_[static_cast<std::size_t>(checkedFormat())].reader;
+    ImportedTree imported;
+    // The box holds text in the record's code page, whatever a CA in it says.
+    reader.setForcedCodePage(codePage);
+    const bool parsed = reader.parseSgf(text, imported.root());
+    reader.setForcedCodePage(std::nullopt);
+    if (!parsed)
+        debugConsole() << "parse failed : " << reader.log() << "\r\n";
+    document_.setEditMode(true);
+    const int result = document_.mergeTree(imported.root(), document_.root(), comparator_, policy_);
+    if (result == TreeMerger::kMerged)
+        document_.setModified(true);
+    else
+        report(QStringLiteral("The text could not be merged: the moves above it differ from this record's."));
+}

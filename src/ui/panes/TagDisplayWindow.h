@@ -1,0 +1,85 @@
+#pragma once
+
+#include "game/CBaseEditorDoc.h"
+#include "ui/panes/BasePageWindow.h"
+
+#include <QItemSelection>
+#include <array>
+#include <string>
+#include <vector>
+
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+
+// The "Tags" page: a table of the shown node's tags, one row per value with
+// the columns "Tag" (the identifier on the first value's row), "Value" (the
+// value as its tag interpreter shows it) and "Description"; an edit box for
+// the selected row's value; and the buttons "+Tag", "-Tag", "+Value",
+// "-Value". Editing the box and then selecting another row stores the edit
+// as the earlier row's value. Every change is committed to the node's tag
+// text and marks the document modified. The document must outlive the page.
+class TagDisplayWindow : public BasePageWindow, private NodeDeletionObserver {
+    Q_OBJECT
+public:
+    static constexpr int kAddTag = 33058;
+    static constexpr int kRemoveTag = 33059;
+    static constexpr int kAddValue = 33060;
+    static constexpr int kRemoveValue = 33061;
+
+    explicit TagDisplayWindow(CBaseEditorDoc& document, QWidget* parent = nullptr);
+    ~TagDisplayWindow() override;
+
+    // Shows node's tags (nothing for null); the selection and the edit box
+    // are cleared.
+    void fillTags(BaseNode* node);
+
+    static bool handlesCommand(int id) { return id >= kAddTag && id <= kRemoveValue; }
+    // The buttons' commands. "+Tag" takes the edit box text as the new
+    // identifier; the others work on the selected row.
+    void runCommand(int id);
+
+    // The selected rows as "Tag\tValue\tDescription" lines joined by "\r\n";
+    // what Ctrl+C in the list puts on the clipboard.
+    QString selectedRowsText() const;
+
+    QTreeWidget& list() const { return *list_; }
+    QPlainTextEdit& editBox() const { return *edit_; }
+    QPushButton& button(int id) const { return *buttons_.at(static_cast<std::size_t>(id - kAddTag)); }
+    int selectedRow() const { return selectedRow_; }
+    BaseNode* shownNode() const { return shownNode_; }
+    int minimumColumnWidth(int column) const { return minimumWidths_.at(static_cast<std::size_t>(column)); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void rowsSelected(const QItemSelection& selected);
+    void selectRow(int row);
+    // Stores the edit box text as the value of row selectedRow_ when it differs.
+    void storeEdit();
+    // The identifier of a row's tag (the "Tag" entry at or above it; kept
+    // per row, since an identifier may be empty).
+    std::string rowTag(int row) const;
+    void addTag();
+    void removeSelectedTag();
+    void addValue();
+    void removeValue();
+    // Commits the bound node's tags, marks the document modified and shows
+    // the tags again.
+    void committed();
+    void nodeDeleted(const BaseNode* node) override;
+
+    CBaseEditorDoc& document_;
+    QTreeWidget* list_;
+    QPlainTextEdit* edit_;
+    std::array<QPushButton*, 4> buttons_ {};
+    std::array<int, 3> minimumWidths_ {};
+    int selectedRow_ = -1;
+    // Per row: the index of its value in its tag's value list.
+    std::vector<int> rowValueIndex_;
+    std::vector<std::string> rowTags_;
+    BaseNode* shownNode_ = nullptr;
+    bool filling_ = false;
+};
