@@ -1,6 +1,8 @@
 #include "ui/tree/GoTreeView.h"
 
 #include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleFactory>
 #include <vector>
 
 namespace {
@@ -21,6 +23,12 @@ GoTreeView::GoTreeView(CBaseEditorDoc& document, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(19, 19));
+    // The classic style draws the connecting lines of the outline, the top
+    // level included; the style belongs to the view.
+    if (QStyle* lines = QStyleFactory::create(QStringLiteral("Windows"))) {
+        lines->setParent(this);
+        setStyle(lines);
+    }
     setFont(QFont(QStringLiteral("Arial"), kFontPoints));
     // The selection stays visible while another pane has the focus.
     QPalette colours = palette();
