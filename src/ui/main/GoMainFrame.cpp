@@ -4,11 +4,14 @@
 #include "config/SettingsIni.h"
 #include "game/BaseParser.h"
 #include "ui/board/GoBoardView.h"
+#include "ui/console/ConsoleWindow.h"
 #include "ui/dialogs/FrameDialogs.h"
 #include "ui/main/BaseStatusBar.h"
 #include "ui/main/CommandRegistry.h"
 #include "ui/main/RecordText.h"
+#include "ui/main/SearchCommandTarget.h"
 #include "ui/main/ToolBarSpecs.h"
+#include "ui/main/TreeViewAdapter.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -62,24 +65,34 @@ GoMainFrame::GoMainFrame(GoEditorDoc& document, BaseParser& parser, FrameDialogs
     , parser_(parser)
     , documentTarget_(document)
     , boardView_(new GoBoardView(document, *this, nullptr))
+    , treeView_(new GoTreeView(document))
+    , treeAdapter_(std::make_unique<TreeViewAdapter>(*treeView_))
     , goStatusBar_(new StatusBarGo(this))
 {
     setObjectName(QStringLiteral("GoMainFrame"));
     setBoardView(boardView_);
+    setTreeView(treeView_);
     setSecondStatusBar(goStatusBar_);
+    toolDialog(ToolWindow::Console).setContentWidget(new ConsoleWindow);
     views_.push_back(boardView_);
+    views_.push_back(treeAdapter_.get());
     // Views first, then the document; the frame and the application come after.
     commands().addTargetFirst(&documentTarget_);
+    commands().addTargetFirst(treeAdapter_.get());
     commands().addTargetFirst(boardView_);
     backupTimer_.setTimerType(Qt::CoarseTimer);
     connect(&backupTimer_, &QTimer::timeout, this, [this] { document_.backupTick(); });
     create();
-    // Return in the search box searches forward.
-    if (QComboBox* box = inputBox(kSearchBox))
+    if (QComboBox* box = inputBox(kSearchBox)) {
+        searchTarget_ = std::make_unique<SearchCommandTarget>(*box, documentTarget_);
+        commands().addTargetFirst(searchTarget_.get());
+        // Return in the search box searches forward.
         connect(
             box->lineEdit(), &QLineEdit::returnPressed, this, [this] { commands().execute(kSearchForward); });
+    }
     parser_.setStatusSink(this);
     document_.setHost(this);
+    treeView_->initialFill();
 }
 
 GoMainFrame::~GoMainFrame()
@@ -87,6 +100,8 @@ GoMainFrame::~GoMainFrame()
     document_.setHost(nullptr);
     parser_.setStatusSink(nullptr);
     commands().removeTarget(boardView_);
+    commands().removeTarget(treeAdapter_.get());
+    commands().removeTarget(searchTarget_.get());
     commands().removeTarget(&documentTarget_);
     views_.clear();
 }
@@ -186,19 +201,8 @@ std::string GoMainFrame::searchText() const
     QComboBox* box = inputBox(kSearchBox);
     if (!box)
         return {};
-    const QString text = box->currentText().trimmed();
-    if (!text.isEmpty() && box->findText(text) < 0)
-        box->insertItem(0, text);
-    box->setEditText(text);
-    auto bytes = RecordText::encode(text, document_.codePage());
-    if (!bytes) {
-        frameDialogs().ask(const_cast<GoMainFrame*>(this), QStringLiteral("Search"),
-            QStringLiteral("The search text cannot be written in the record's code page (%1).")
-                .arg(QString::fromLatin1(charsetName(document_.codePage()))),
-            MessageButtons::Ok, MessageIcon::Warning);
-        return {};
-    }
-    return *bytes;
+    // A character the record's code page lacks can match nothing there.
+    return RecordText::encode(box->currentText(), document_.codePage()).value_or(std::string());
 }
 
 void GoMainFrame::setSearchText(const std::string& text)

@@ -7,15 +7,20 @@
 #include "ui/main/DocumentCommandTarget.h"
 
 #include <QTimer>
+#include <memory>
 #include <vector>
 
 class BaseParser;
 class DocumentView;
 class GoBoardView;
+class GoTreeView;
+class SearchCommandTarget;
 class StatusBarGo;
+class TreeViewAdapter;
 
 // The main window of the Go editor: the base frame plus the Go bars (the Go,
-// MCTS and display tool bars and the Go status bar) and the board view. It is
+// MCTS and display tool bars and the Go status bar), the board view, the tree
+// view and the console window's content. It is
 // the document's host: it shows the document's title, status texts and
 // questions, runs its backup timer and passes its notifications to the views.
 class GoMainFrame : public CBaseMainFrame, public DocumentHost, public StatusTextSink, public BoardViewHost {
@@ -27,6 +32,7 @@ public:
     ~GoMainFrame() override;
 
     GoBoardView& boardView() { return *boardView_; }
+    GoTreeView& treeView() { return *treeView_; }
 
     // Views that follow the document's notifications; not owned, removed
     // before they go. The board view is registered from the start.
@@ -46,8 +52,7 @@ public:
     void setBackupTimer(int seconds) override;
     std::optional<std::filesystem::path> chooseSaveFile(const std::string& suggestedName) override;
     void currentNodeChanged(BaseNode* node) override;
-    // The search box text, trimmed and in the record's code page; it joins
-    // the box's list (first) when it is new.
+    // The search box text as it stands, in the record's code page.
     std::string searchText() const override;
     void setSearchText(const std::string& text) override;
     void showSearchInstructions() override;
@@ -84,6 +89,9 @@ private:
     BaseParser& parser_;
     DocumentCommandTarget documentTarget_;
     GoBoardView* boardView_;
+    GoTreeView* treeView_;
+    std::unique_ptr<TreeViewAdapter> treeAdapter_;
+    std::unique_ptr<SearchCommandTarget> searchTarget_;
     StatusBarGo* goStatusBar_;
     std::vector<DocumentView*> views_;
     QTimer backupTimer_;

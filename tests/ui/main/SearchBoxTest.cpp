@@ -1,0 +1,42 @@
+#include "ui/main/AppFixture.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+class SearchBoxTest : public AppFixture {
+protected:
+    QComboBox& box() { return *app->mainFrame().inputBox(32844); }
+    const BaseNode* current() { return document().current(); }
+};
+
+TEST_F(SearchBoxTest, SearchingListsTheTrimmedTextOnceAndReadingChangesNothing)
+{
+    ASSERT_TRUE(start({record("s.sgf", "(;B[aa];W[bb]C[a ko fight];B[cc];W[dd]C[ko again])")}));
+    ASSERT_TRUE(run(32790));
+    const BaseNode* first = current();
+
+    box().setEditText(QStringLiteral("  ko "));
+    commands().refresh();
+    EXPECT_EQ(box().count(), 0);
+    EXPECT_EQ(app->mainFrame().searchText(), "  ko ");
+
+    ASSERT_TRUE(run(32845));
+    EXPECT_EQ(current()->comment, "a ko fight");
+    EXPECT_EQ(box().count(), 1);
+    EXPECT_EQ(box().itemText(0), "ko");
+    EXPECT_EQ(box().currentText(), "ko");
+
+    // Return in the box searches on; the text is not listed twice.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(box().lineEdit(), &enter);
+    EXPECT_EQ(current()->comment, "ko again");
+    EXPECT_EQ(box().count(), 1);
+
+    box().setEditText(QStringLiteral("fight"));
+    ASSERT_TRUE(run(32846));
+    EXPECT_EQ(current()->comment, "a ko fight");
+    EXPECT_EQ(box().itemText(0), "fight");
+    EXPECT_EQ(box().itemText(1), "ko");
+    EXPECT_NE(current(), first);
+}
