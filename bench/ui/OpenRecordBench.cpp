@@ -12,6 +12,7 @@
 #include "game/GoSgfParser.h"
 #include "game/GoSgfSerializer.h"
 #include "sgf-gen/SgfGenerator.h"
+#include "ui/dialogs/QtFrameDialogs.h"
 #include "ui/panes/BaseTabWindow.h"
 #include "ui/tree/GoTreeView.h"
 #include "ui/tree/TreeItemText.h"
@@ -120,6 +121,7 @@ int runVariant(const std::string& mode, const std::filesystem::path& file, const
     GoSgfParser parser;
     GoSgfSerializer serializer;
     WindowHost host;
+    QtFrameDialogs dialogs;
     GoEditorDoc document(parser, serializer);
     document.setHost(&host);
     const double before = memoryMiB("VmRSS");
@@ -129,7 +131,7 @@ int runVariant(const std::string& mode, const std::filesystem::path& file, const
     double openMs = 0;
     double paintMs = 0;
     if (mode == "views") {
-        auto* tabs = new BaseTabWindow(document, parser, serializer);
+        auto* tabs = new BaseTabWindow(document, parser, serializer, dialogs);
         auto* tree = new GoTreeView(document);
         auto* right = new QSplitter(Qt::Vertical);
         right->addWidget(tabs);

@@ -1,19 +1,19 @@
 #include "ui/panes/BaseTabWindow.h"
 
 #include "game/GameTree.h"
+#include "ui/dialogs/FrameDialogs.h"
 #include "ui/panes/CommentWindow.h"
 #include "ui/panes/QuickIOWindow.h"
 #include "ui/panes/TagDisplayWindow.h"
 
-#include <QFontDialog>
-
-BaseTabWindow::BaseTabWindow(
-    CBaseEditorDoc& document, BaseParser& reader, BaseSerializer& writer, QWidget* parent)
+BaseTabWindow::BaseTabWindow(CBaseEditorDoc& document, BaseParser& reader, BaseSerializer& writer,
+    FrameDialogs& dialogs, QWidget* parent)
     : QTabWidget(parent)
     , document_(document)
+    , dialogs_(dialogs)
     , comment_(new CommentWindow(document))
-    , tags_(new TagDisplayWindow(document))
-    , quickIo_(new QuickIOWindow(document, reader, writer))
+    , tags_(new TagDisplayWindow(document, dialogs))
+    , quickIo_(new QuickIOWindow(document, reader, writer, dialogs))
 {
     addTab(comment_, QStringLiteral("Comment"));
     addTab(tags_, QStringLiteral("Tags"));
@@ -75,10 +75,8 @@ void BaseTabWindow::runCommand(int id)
 
 void BaseTabWindow::chooseCommentFont()
 {
-    bool chosen = false;
-    const QFont font = QFontDialog::getFont(&chosen, comment_->box().font(), this, QStringLiteral("Comment"));
-    if (chosen)
-        comment_->box().setFont(font);
+    if (const std::optional<QFont> font = dialogs_.chooseFont(this, comment_->box().font()))
+        comment_->box().setFont(*font);
 }
 
 void BaseTabWindow::setDefaultCommentFont()

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 class CommentWindow;
+class FrameDialogs;
 class QuickIOWindow;
 class TagDisplayWindow;
 
@@ -15,18 +16,18 @@ class TagDisplayWindow;
 // "QuickIO", which work on the document's current node. The pane follows the
 // document's notifications; the pages see none of them.
 //
-// Plug in: construct with the document and the program's shared SGF reader
-// and writer, forward every update hint to onUpdate(), and route the
-// commands for which handlesCommand() is true to runCommand(). The
-// document, reader and writer must outlive the pane.
+// Plug in: construct with the document, the program's shared SGF reader and
+// writer and the frame's dialogs, forward every update hint to onUpdate(),
+// and route the commands for which handlesCommand() is true to runCommand().
+// The document, reader, writer and dialogs must outlive the pane.
 class BaseTabWindow : public QTabWidget {
     Q_OBJECT
 public:
     static constexpr int kCommentFont = 33011;
     static constexpr int kDefaultCommentFont = 33017;
 
-    BaseTabWindow(
-        CBaseEditorDoc& document, BaseParser& reader, BaseSerializer& writer, QWidget* parent = nullptr);
+    BaseTabWindow(CBaseEditorDoc& document, BaseParser& reader, BaseSerializer& writer, FrameDialogs& dialogs,
+        QWidget* parent = nullptr);
 
     // The document's update notifications (UpdateHint.h).
     void onUpdate(const UpdateHint& hint);
@@ -51,6 +52,7 @@ private:
     void showCurrentNode();
 
     CBaseEditorDoc& document_;
+    FrameDialogs& dialogs_;
     // The pages, owned through Qt parenthood.
     CommentWindow* comment_;
     TagDisplayWindow* tags_;

@@ -4,9 +4,9 @@
 #include "game/TagTable.h"
 #include "game/TreeMerger.h"
 #include "ui/console/QtDebugConsole.h"
+#include "ui/dialogs/FrameDialogs.h"
 #include "ui/panes/RecordTextCodec.h"
 
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -41,10 +41,11 @@ constexpr int kButtonCommands[]
 
 } // namespace
 
-QuickIOWindow::QuickIOWindow(
-    CBaseEditorDoc& document, BaseParser& reader, BaseSerializer& writer, QWidget* parent)
+QuickIOWindow::QuickIOWindow(CBaseEditorDoc& document, BaseParser& reader, BaseSerializer& writer,
+    FrameDialogs& dialogs, QWidget* parent)
     : BasePageWindow(parent)
     , document_(document)
+    , dialogs_(dialogs)
     , box_(new CEditExtension(this))
 {
     box_->setGeometry(10, 10, 290, 190);
@@ -189,9 +190,7 @@ void QuickIOWindow::clearText()
 
 void QuickIOWindow::report(const QString& text)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("QuickIO"), text, QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    dialogs_.ask(this, QStringLiteral("QuickIO"), text, MessageButtons::Ok, MessageIcon::Warning);
 }
 
 void QuickIOWindow::importText()

@@ -11,13 +11,15 @@
 #include <array>
 #include <vector>
 
+class FrameDialogs;
 class QPushButton;
 class QRadioButton;
 
 // The "QuickIO" page: a text box into which the current line or subtree is
 // exported as record text, and from which record text is imported and
 // merged into the game tree. The formats are radio buttons; this program has
-// one, "SGF". The reader, the writer and the document must outlive the page.
+// one, "SGF". The reader, the writer, the document and the dialogs must
+// outlive the page.
 class QuickIOWindow : public BasePageWindow {
     Q_OBJECT
 public:
@@ -29,8 +31,8 @@ public:
     static constexpr int kClear = 1149;
 
     // The first format, "SGF", reads with reader and writes with writer.
-    QuickIOWindow(
-        CBaseEditorDoc& document, BaseParser& reader, BaseSerializer& writer, QWidget* parent = nullptr);
+    QuickIOWindow(CBaseEditorDoc& document, BaseParser& reader, BaseSerializer& writer, FrameDialogs& dialogs,
+        QWidget* parent = nullptr);
 
     // Adds a format after the others (command 1140 + its index); false when
     // six formats exist.
@@ -71,6 +73,7 @@ private:
     void placeRadios();
 
     CBaseEditorDoc& document_;
+    FrameDialogs& dialogs_;
     CEditExtension* box_;
     std::vector<Format> formats_;
     // Export, ESubTree, Import, Clear.

@@ -2,6 +2,7 @@
 
 #include "game/TagTable.h"
 #include "ui/console/QtDebugConsole.h"
+#include "ui/dialogs/FrameDialogs.h"
 #include "ui/panes/RecordTextCodec.h"
 #include "ui/panes/TagInterpreters.h"
 
@@ -9,7 +10,6 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -29,9 +29,10 @@ constexpr int kButtonWidth = 60;
 
 } // namespace
 
-TagDisplayWindow::TagDisplayWindow(CBaseEditorDoc& document, QWidget* parent)
+TagDisplayWindow::TagDisplayWindow(CBaseEditorDoc& document, FrameDialogs& dialogs, QWidget* parent)
     : BasePageWindow(parent)
     , document_(document)
+    , dialogs_(dialogs)
     , list_(new QTreeWidget(this))
     , edit_(new QPlainTextEdit(this))
 {
@@ -102,8 +103,13 @@ void TagDisplayWindow::fillTags(BaseNode* node)
     shownNode_ = node;
     if (node) {
         const CodePage codePage = document_.codePage();
+        // A table parsed here, unless the cache holds one (it may carry
+        // changes not yet in the tag text): showing a node does not grow the
+        // process-wide cache by a table per node visited.
+        const TagTable table
+            = hasCachedTags(node) ? bindTags(node) : TagTable::parse(node->tagText, tagCodePage());
         QList<QTreeWidgetItem*> rows;
-        for (const TagTable::Entry& entry : bindTags(node).entries()) {
+        for (const TagTable::Entry& entry : table.entries()) {
             const BaseTagInterpreter& interpreter = tagInterpreterFor(entry.id);
             const QString description = QString::fromStdString(interpreter.describe(entry.id));
             for (std::size_t m = 0; m < entry.values.size(); ++m) {
@@ -218,13 +224,11 @@ void TagDisplayWindow::addTag()
     if (!isIdentifier(id)) {
         // Kept out of the node's tags: written to the record, such an
         // identifier would make the file unreadable from that point on.
-        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tags"),
+        dialogs_.ask(this, QStringLiteral("Tags"),
             QStringLiteral("\"%1\" is not a tag identifier. An identifier is one or more of the upper-case "
                            "letters A to Z.")
                 .arg(typed),
-            QMessageBox::Ok, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+            MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
     addTagValue(shownNode_, id, std::string());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class FrameDialogs;
 class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
@@ -18,7 +19,8 @@ class QTreeWidget;
 // the selected row's value; and the buttons "+Tag", "-Tag", "+Value",
 // "-Value". Editing the box and then selecting another row stores the edit
 // as the earlier row's value. Every change is committed to the node's tag
-// text and marks the document modified. The document must outlive the page.
+// text and marks the document modified. The document and the dialogs must
+// outlive the page.
 class TagDisplayWindow : public BasePageWindow, private NodeDeletionObserver {
     Q_OBJECT
 public:
@@ -27,7 +29,7 @@ public:
     static constexpr int kAddValue = 33060;
     static constexpr int kRemoveValue = 33061;
 
-    explicit TagDisplayWindow(CBaseEditorDoc& document, QWidget* parent = nullptr);
+    TagDisplayWindow(CBaseEditorDoc& document, FrameDialogs& dialogs, QWidget* parent = nullptr);
     ~TagDisplayWindow() override;
 
     // Shows node's tags (nothing for null); the selection and the edit box
@@ -72,6 +74,7 @@ private:
     void nodeDeleted(const BaseNode* node) override;
 
     CBaseEditorDoc& document_;
+    FrameDialogs& dialogs_;
     QTreeWidget* list_;
     QPlainTextEdit* edit_;
     std::array<QPushButton*, 4> buttons_ {};

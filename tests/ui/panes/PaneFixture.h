@@ -4,13 +4,13 @@
 #include "game/GoEditorDoc.h"
 #include "game/GoSgfParser.h"
 #include "game/GoSgfSerializer.h"
+#include "ui/main/FakeFrameDialogs.h"
 #include "ui/panes/BaseTabWindow.h"
 #include "ui/panes/CommentWindow.h"
 #include "ui/panes/QuickIOWindow.h"
 #include "ui/panes/TagDisplayWindow.h"
 #include "ui/tree/ViewTestHost.h"
 
-#include <QMessageBox>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 // A Go document with the tab pane attached through a host that forwards
-// the document's hints, and a folder for record files.
+// the document's hints, scripted dialogs, and a folder for record files.
 class PaneFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -28,7 +28,7 @@ protected:
                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
         document.setHost(&host);
-        tabs = std::make_unique<BaseTabWindow>(document, parser, serializer);
+        tabs = std::make_unique<BaseTabWindow>(document, parser, serializer, dialogs);
         tabs->resize(300, 600);
         host.views.push_back([this](const UpdateHint& hint) { tabs->onUpdate(hint); });
     }
@@ -49,15 +49,6 @@ protected:
         ASSERT_FALSE(document.isModified());
     }
 
-    // A warning box the pane opened and has not closed.
-    bool warningShown() const
-    {
-        for (QMessageBox* box : tabs->findChildren<QMessageBox*>())
-            if (box->isVisible())
-                return true;
-        return false;
-    }
-
     CommentWindow& comment() { return tabs->commentPage(); }
     TagDisplayWindow& tags() { return tabs->tagsPage(); }
     QuickIOWindow& quickIo() { return tabs->quickIoPage(); }
@@ -66,6 +57,7 @@ protected:
     GoSgfParser parser;
     GoSgfSerializer serializer;
     ViewTestHost host;
+    FakeFrameDialogs dialogs;
     GoEditorDoc document {parser, serializer};
     std::unique_ptr<BaseTabWindow> tabs;
 };

@@ -98,7 +98,8 @@ TEST_F(QuickIOTest, TextTheCodePageCannotHoldIsNotImported)
     import(QString::fromUtf8("(;GM[1];B[aa];W[bb]C[\xF0\x9F\x98\x80])"));
     EXPECT_EQ(dumpTree(document.root()), before);
     EXPECT_FALSE(document.isModified());
-    EXPECT_TRUE(warningShown());
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions.front().rfind("QuickIO: ", 0), 0u) << dialogs.questions.front();
 }
 
 } // namespace

@@ -129,10 +129,10 @@ TEST_F(TagsTest, AnIdentifierTheReaderWouldRejectIsNotAdded)
         tags().button(TagDisplayWindow::kAddTag).click();
         EXPECT_EQ(tagText(), "XA[1][2]XC[x]") << typed;
         EXPECT_FALSE(document.isModified()) << typed;
-        EXPECT_TRUE(warningShown()) << typed;
+        ASSERT_EQ(dialogs.questions.size(), 1u) << typed;
+        EXPECT_EQ(dialogs.questions.front().rfind("Tags: ", 0), 0u) << dialogs.questions.front();
+        dialogs.questions.clear();
         EXPECT_EQ(tags().editBox().toPlainText(), typed) << "the typed text stays";
-        for (QMessageBox* box : tags().findChildren<QMessageBox*>())
-            box->close();
     }
 }
 
