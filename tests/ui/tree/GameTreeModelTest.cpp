@@ -1,3 +1,4 @@
+#include "game/DocumentEditor.h"
 #include "game/GameTree.h"
 #include "sgf-gen/SgfGenerator.h"
 #include "ui/tree/TreeViewFixture.h"
@@ -269,6 +270,44 @@ TEST_F(GameTreeModelTest, AgreesWithTheTreeThroughRandomEditsReportedByHints)
         ASSERT_NO_FATAL_FAILURE(expectAgreesWithTree()) << "step " << step;
         ASSERT_EQ(checker.failures, std::vector<std::string> {}) << "step " << step;
     }
+}
+
+TEST_F(GameTreeModelTest, FollowsTheDocumentsOwnEditingCommands)
+{
+    GeneratorOptions options;
+    options.nodes = 300;
+    options.branching = 0.08;
+    options.seed = 11;
+    open(generateSgf(options));
+    document.setEditMode(true);
+    SignalChecker checker(model());
+    for (int step = 0; step < 300; ++step) {
+        const std::vector<BaseNode*> nodes = allNodes(document.root());
+        document.goToNode(pick(nodes), true, true);
+        switch (below(5)) {
+        case 0:
+        case 1:
+            document.placeStone(false, 0, below(19), below(19));
+            break;
+        case 2:
+            if (nodes.size() > 150)
+                document.editor().deleteMoves(document.current(), below(2) == 0, false);
+            break;
+        case 3:
+            if (document.editor().canInsertBranch())
+                document.editor().insertBranch();
+            break;
+        case 4:
+            if (document.editor().canRemoveBranch())
+                document.editor().removeBranch();
+            break;
+        }
+        ASSERT_NO_FATAL_FAILURE(expectAgreesWithTree()) << "step " << step;
+        ASSERT_EQ(checker.failures, std::vector<std::string> {}) << "step " << step;
+    }
+    document.goToNode(pick(allNodes(document.root())), true, true);
+    document.editor().pruneToCurrentLine();
+    ASSERT_NO_FATAL_FAILURE(expectAgreesWithTree());
 }
 
 TEST_F(GameTreeModelTest, ALargeRecordOpensWithItemsOnlyForWhatIsShown)
