@@ -1,6 +1,9 @@
 #include "game/TagTable.h"
 #include "ui/board/BoardViewFixture.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 class BoardInputTest : public BoardViewFixture {
 protected:
     BoardInputTest() { document.newDocument(); }
@@ -29,6 +32,19 @@ TEST_F(BoardInputTest, ClicksPlaceStonesAndTheRightButtonStepsBack)
     ASSERT_FALSE(host.hints.empty());
     EXPECT_EQ(host.hints.front().kind, kUpdatePoint);
     EXPECT_EQ(host.hints.front().first, 5);
+}
+
+TEST_F(BoardInputTest, DeleteAndBackspaceDeleteTheCurrentPiece)
+{
+    click({2, 3});
+    click({5, 5});
+    click({6, 6});
+    for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.get(), &press);
+    }
+    EXPECT_EQ(countMoves(document.root()), 1);
+    EXPECT_EQ(currentMove()->moveNumber, 1);
 }
 
 TEST_F(BoardInputTest, ClicksMapBackThroughTheViewTransformation)

@@ -1,5 +1,9 @@
 #include "ui/board/BoardViewFixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
 namespace {
 
 // Black at (2, 0) and (3, 7), white at (5, 1) on a 9 by 9 board; none of them
@@ -110,4 +114,18 @@ TEST_F(BoardRenderTest, SizesColoursAndMarksChangeThePicture)
     EXPECT_EQ(image.pixel(centre({4, 4})), qRgb(0, 0, 0));
     EXPECT_EQ(centre({4, 4}), QPoint(88, 80));
     EXPECT_EQ(image.pixel(BoardGeometry(0, 9).squareSide() + 2, 5), qRgb(255, 255, 255));
+}
+
+TEST_F(BoardRenderTest, CopyPutsTheBoardSquareOnTheClipboard)
+{
+    open(kPosition);
+    QGuiApplication::clipboard()->clear();
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QCoreApplication::sendEvent(view.get(), &copy);
+    const QImage copied = QGuiApplication::clipboard()->image();
+    const int side = BoardGeometry(BoardGeometry::kLarge, 9).squareSide();
+    ASSERT_EQ(copied.size(), QSize(side, side));
+    const QImage painted = paint();
+    for (QPoint p : {centre({2, 0}), centre({4, 4}), QPoint(side - 1, side - 1)})
+        EXPECT_EQ(copied.pixel(p), painted.pixel(p));
 }

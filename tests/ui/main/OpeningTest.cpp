@@ -53,6 +53,16 @@ TEST_F(OpeningTest, CommandLineOpensTheRecordReadOnlyWithItsPlayers)
     EXPECT_TRUE(frame.isVisible());
 }
 
+TEST_F(OpeningTest, RecordTextIsShownInTheRecordsCodePage)
+{
+    // "黑棋" in Big5.
+    ASSERT_TRUE(start({record("big5.sgf", "(;CA[Big5]PB[\xb6\xc2\xb4\xd1];B[aa])")}));
+    EXPECT_EQ(app->mainFrame().statusPaneText(StatusBar::Go, 2), QString::fromUtf8("Black: 黑棋"));
+    ASSERT_TRUE(app->openFile(record("utf8.sgf", "(;PB[黑棋];B[aa])")));
+    EXPECT_EQ(app->mainFrame().statusPaneText(StatusBar::Go, 2), QString::fromUtf8("Black: 黑棋"));
+    EXPECT_EQ(app->mainFrame().statusPaneText(StatusBar::Go, 4), "");
+}
+
 TEST_F(OpeningTest, CommandLineFileThatCannotBeReadEndsTheProgram)
 {
     EXPECT_FALSE(start({record("x.sgf", "") + ".missing"}));
