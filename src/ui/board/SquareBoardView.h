@@ -26,7 +26,7 @@ public:
     CommandState commandState(int id) const override;
     void runCommand(int id) override;
 
-    // The fonts of the design's faces, or the nearest installed ones.
+    // The board's narrow fonts, or the nearest installed ones.
     static QFont narrowFont(int points, bool bold);
 
 protected:

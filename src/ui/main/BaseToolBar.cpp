@@ -22,21 +22,21 @@ public:
 
 } // namespace
 
-BaseToolBar::BaseToolBar(const ToolBarSpec& spec, CommandRegistry& commands, QWidget* parent)
-    : QToolBar(QString::fromUtf8(spec.title), parent)
-    , spec_(spec)
+BaseToolBar::BaseToolBar(const ToolBarDefinition& definition, CommandRegistry& commands, QWidget* parent)
+    : QToolBar(QString::fromUtf8(definition.title), parent)
+    , definition_(definition)
 {
-    setObjectName(QString::fromLatin1(spec.className));
+    setObjectName(QString::fromLatin1(definition.className));
     setIconSize(QSize(16, 15));
     auto* noToolTip = new NoToolTip(this);
-    for (int id : spec.buttons) {
+    for (int id : definition.buttons) {
         if (id == 0) {
             addSeparator();
             continue;
         }
-        auto box = std::find_if(spec.inputBoxes.begin(), spec.inputBoxes.end(),
-            [id](const InputBoxSpec& b) { return b.command == id; });
-        if (box != spec.inputBoxes.end()) {
+        auto box = std::find_if(definition.inputBoxes.begin(), definition.inputBoxes.end(),
+            [id](const InputBoxDefinition& b) { return b.command == id; });
+        if (box != definition.inputBoxes.end()) {
             addInputBox(*box, commands);
             continue;
         }
@@ -48,20 +48,20 @@ BaseToolBar::BaseToolBar(const ToolBarSpec& spec, CommandRegistry& commands, QWi
     }
 }
 
-void BaseToolBar::addInputBox(const InputBoxSpec& spec, CommandRegistry& commands)
+void BaseToolBar::addInputBox(const InputBoxDefinition& definition, CommandRegistry& commands)
 {
     auto* box = new QComboBox(this);
     box->setEditable(true);
-    box->setFixedWidth(spec.width);
-    box->setMaxVisibleItems(qMax(1, spec.listHeight / qMax(1, box->fontMetrics().height() + 4)));
+    box->setFixedWidth(definition.width);
+    box->setMaxVisibleItems(qMax(1, definition.listHeight / qMax(1, box->fontMetrics().height() + 4)));
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->setEditText(QString::fromUtf8(spec.initialText));
-    const CommandText text = commandText(spec.command);
+    box->setEditText(QString::fromUtf8(definition.initialText));
+    const CommandText text = commandText(definition.command);
     box->setToolTip(text.toolTip);
     box->setStatusTip(text.prompt);
     // The box reports a finished edit (return or leaving it) under its
     // command number, for whoever reads it.
-    const int id = spec.command;
+    const int id = definition.command;
     connect(
         box->lineEdit(), &QLineEdit::editingFinished, &commands, [&commands, id] { commands.execute(id); });
     addWidget(box);

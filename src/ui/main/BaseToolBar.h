@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/main/Showable.h"
-#include "ui/main/ToolBarSpecs.h"
+#include "ui/main/ToolBarDefinitions.h"
 
 #include <QToolBar>
 #include <map>
@@ -9,15 +9,15 @@
 class CommandRegistry;
 class QComboBox;
 
-// A dockable tool bar built from its spec: one button per command (the
+// A dockable tool bar built from its definition: one button per command (the
 // registry's action, with a drawn picture), separators, and editable
 // drop-down boxes in the slots of the input commands.
 class BaseToolBar : public QToolBar, public Showable {
     Q_OBJECT
 public:
-    BaseToolBar(const ToolBarSpec& spec, CommandRegistry& commands, QWidget* parent);
+    BaseToolBar(const ToolBarDefinition& definition, CommandRegistry& commands, QWidget* parent);
 
-    const ToolBarSpec& spec() const { return spec_; }
+    const ToolBarDefinition& definition() const { return definition_; }
     // The box in the slot of that command, or null.
     QComboBox* inputBox(int command) const;
 
@@ -25,8 +25,8 @@ public:
     bool isVisible() const override { return !isHidden(); }
 
 private:
-    void addInputBox(const InputBoxSpec& box, CommandRegistry& commands);
+    void addInputBox(const InputBoxDefinition& box, CommandRegistry& commands);
 
-    const ToolBarSpec& spec_;
+    const ToolBarDefinition& definition_;
     std::map<int, QComboBox*> inputBoxes_;
 };

@@ -3,25 +3,25 @@
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
-const BaseToolDialog::Spec& BaseToolDialog::spec(ToolWindow window)
+const BaseToolDialog::Definition& BaseToolDialog::definition(ToolWindow window)
 {
-    static const Spec specs[] = {
+    static const Definition definitions[] = {
         {"NodeInformationDialog", "Node Information Dialog", "NodeInformationDialog", 10, 10, 300, 500, true},
         {"ConsoleDialog", "Console Dialog", "ConsoleDialog", 10, 10, 300, 300, true},
         {"TagDialog", "Tag Dialog", "TagDialog", 10, 10, 300, 300, true},
         {"ReplayDialog", "Job-Level Replay Dialog", "ReplayDialog", 0, 0, 1024, 768, false},
     };
-    return specs[static_cast<int>(window)];
+    return definitions[static_cast<int>(window)];
 }
 
-BaseToolDialog::BaseToolDialog(const Spec& spec, SettingsIni::ToolWindowRect& rect)
-    : QWidget(nullptr, spec.toolWindow ? Qt::Tool | Qt::WindowStaysOnTopHint : Qt::Window)
-    , spec_(spec)
+BaseToolDialog::BaseToolDialog(const Definition& definition, SettingsIni::ToolWindowRect& rect)
+    : QWidget(nullptr, definition.toolWindow ? Qt::Tool | Qt::WindowStaysOnTopHint : Qt::Window)
+    , definition_(definition)
     , rect_(rect)
     , layout_(new QVBoxLayout(this))
 {
-    setObjectName(QString::fromLatin1(spec.className));
-    setWindowTitle(QString::fromUtf8(spec.title));
+    setObjectName(QString::fromLatin1(definition.className));
+    setWindowTitle(QString::fromUtf8(definition.title));
     layout_->setContentsMargins(0, 0, 0, 0);
 }
 
@@ -43,7 +43,7 @@ void BaseToolDialog::showWindow()
 
 void BaseToolDialog::resetPlacement()
 {
-    place(spec_.left, spec_.top, spec_.width, spec_.height);
+    place(definition_.left, definition_.top, definition_.width, definition_.height);
     storeGeometry();
 }
 

@@ -15,7 +15,7 @@ enum class ToolWindow { NodeInformation, Console, Tag, Replay };
 class BaseToolDialog : public QWidget {
     Q_OBJECT
 public:
-    struct Spec {
+    struct Definition {
         const char* className;
         const char* title;
         const char* section;
@@ -24,10 +24,10 @@ public:
         bool toolWindow;
     };
 
-    static const Spec& spec(ToolWindow window);
+    static const Definition& definition(ToolWindow window);
 
     // rect holds the window's four values and must outlive it.
-    BaseToolDialog(const Spec& spec, SettingsIni::ToolWindowRect& rect);
+    BaseToolDialog(const Definition& definition, SettingsIni::ToolWindowRect& rect);
 
     // Places the window at its stored rectangle; done once.
     void create();
@@ -55,7 +55,7 @@ private:
     void storeGeometry();
     void place(int left, int top, int width, int height);
 
-    const Spec& spec_;
+    const Definition& definition_;
     SettingsIni::ToolWindowRect& rect_;
     QVBoxLayout* layout_;
     QWidget* content_ = nullptr;

@@ -5,7 +5,7 @@
 #include "ui/main/BaseStatusBar.h"
 #include "ui/main/BaseToolBar.h"
 #include "ui/main/CommandRegistry.h"
-#include "ui/main/ToolBarSpecs.h"
+#include "ui/main/ToolBarDefinitions.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -110,9 +110,10 @@ CBaseMainFrame::CBaseMainFrame(FrameDialogs& dialogs)
 
     for (ToolWindow window :
         {ToolWindow::NodeInformation, ToolWindow::Console, ToolWindow::Tag, ToolWindow::Replay}) {
-        const BaseToolDialog::Spec& spec = BaseToolDialog::spec(window);
+        const BaseToolDialog::Definition& definition = BaseToolDialog::definition(window);
         auto& dialog = toolDialogs_[static_cast<std::size_t>(window)];
-        dialog = std::make_unique<BaseToolDialog>(spec, *settingsIni().toolWindowRect(spec.section));
+        dialog
+            = std::make_unique<BaseToolDialog>(definition, *settingsIni().toolWindowRect(definition.section));
         dialog->setWindowIcon(appIcon());
     }
     commands_->addTarget(this);
@@ -151,16 +152,16 @@ void CBaseMainFrame::placeOnScreen()
 
 void CBaseMainFrame::createBars()
 {
-    for (const ToolBarSpec& spec : baseToolBarSpecs())
-        addToolBarFromSpec(spec);
+    for (const ToolBarDefinition& definition : baseToolBarDefinitions())
+        addToolBarFromDefinition(definition);
     registerBar("Status Group", "statusBasic", *statusBasic_);
 }
 
-BaseToolBar* CBaseMainFrame::addToolBarFromSpec(const ToolBarSpec& spec)
+BaseToolBar* CBaseMainFrame::addToolBarFromDefinition(const ToolBarDefinition& definition)
 {
-    auto* bar = new BaseToolBar(spec, *commands_, this);
+    auto* bar = new BaseToolBar(definition, *commands_, this);
     toolBars_.push_back(bar);
-    registerBar(spec.group, spec.name, *bar);
+    registerBar(definition.group, definition.name, *bar);
     return bar;
 }
 
@@ -371,7 +372,7 @@ QString CBaseMainFrame::inputBoxText(int command) const
 BaseToolBar* CBaseMainFrame::toolBar(const QString& registeredName) const
 {
     for (BaseToolBar* bar : toolBars_)
-        if (QString::fromUtf8(bar->spec().name) == registeredName)
+        if (QString::fromUtf8(bar->definition().name) == registeredName)
             return bar;
     return nullptr;
 }

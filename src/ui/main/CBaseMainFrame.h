@@ -19,7 +19,7 @@ class QComboBox;
 class QMenu;
 class QSplitter;
 class StatusBarBasic;
-struct ToolBarSpec;
+struct ToolBarDefinition;
 
 // The main window: board view on the left, tab window over tree view on the
 // right, the tool bars in their groups with the "Toolbars" menu that toggles
@@ -87,7 +87,7 @@ protected:
     // The construction steps after the window exists: bars, docking, the
     // "Toolbars" menu, the saved layout, the tool windows.
     void create();
-    BaseToolBar* addToolBarFromSpec(const ToolBarSpec& spec);
+    BaseToolBar* addToolBarFromDefinition(const ToolBarDefinition& definition);
     void registerBar(const std::string& group, const std::string& name, Showable& bar);
     // The Go frame's second status bar, placed above the basic one.
     void setSecondStatusBar(BaseStatusBar* bar);

@@ -10,7 +10,7 @@
 #include "ui/main/CommandRegistry.h"
 #include "ui/main/RecordText.h"
 #include "ui/main/SearchCommandTarget.h"
-#include "ui/main/ToolBarSpecs.h"
+#include "ui/main/ToolBarDefinitions.h"
 #include "ui/main/TreeViewAdapter.h"
 
 #include <QComboBox>
@@ -109,10 +109,10 @@ GoMainFrame::~GoMainFrame()
 void GoMainFrame::createBars()
 {
     CBaseMainFrame::createBars();
-    addToolBarFromSpec(goToolBarSpec());
-    addToolBarFromSpec(mctsToolBarSpec());
+    addToolBarFromDefinition(goToolBarDefinition());
+    addToolBarFromDefinition(mctsToolBarDefinition());
     registerBar("go", "statusgo", *goStatusBar_);
-    addToolBarFromSpec(showToolBarSpec());
+    addToolBarFromDefinition(showToolBarDefinition());
     setStatusPaneText(StatusBar::Basic, 1, QStringLiteral("Game: Go"));
 }
 

@@ -13,7 +13,7 @@ constexpr int kHeight = 15;
 // How a button looks. A picture name starts with "@"; any other text is a
 // row of glyphs: "<" ">" "^" "v" are arrow heads, "|" a bar, "*" a dot, and
 // every other character is drawn as a letter.
-struct IconSpec {
+struct IconPicture {
     const char* glyphs;
     QRgb tint;
 };
@@ -26,9 +26,9 @@ constexpr QRgb kDataTint = 0xffece4f7;
 constexpr QRgb kBoardTint = 0xfffaf0c8;
 constexpr QRgb kGoTint = 0xffdff1ef;
 
-const std::unordered_map<int, IconSpec>& specs()
+const std::unordered_map<int, IconPicture>& pictures()
 {
-    static const std::unordered_map<int, IconSpec> table {
+    static const std::unordered_map<int, IconPicture> table {
         {57600, {"@new", kFileTint}},
         {57601, {"@open", kFileTint}},
         {57603, {"@save", kFileTint}},
@@ -369,12 +369,12 @@ QIcon toolIcon(int id)
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    auto it = specs().find(id);
-    const IconSpec spec = it == specs().end() ? IconSpec {"?", kFileTint} : it->second;
+    auto it = pictures().find(id);
+    const IconPicture picture = it == pictures().end() ? IconPicture {"?", kFileTint} : it->second;
     p.setPen(QColor(150, 150, 150));
-    p.setBrush(QColor::fromRgb(spec.tint));
+    p.setBrush(QColor::fromRgb(picture.tint));
     p.drawRoundedRect(QRectF(0.5, 0.5, kWidth - 1, kHeight - 1), 2.5, 2.5);
-    const QString glyphs = QString::fromUtf8(spec.glyphs);
+    const QString glyphs = QString::fromUtf8(picture.glyphs);
     if (glyphs.startsWith(QLatin1Char('@')))
         drawPicture(p, glyphs.mid(1));
     else

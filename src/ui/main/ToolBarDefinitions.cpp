@@ -1,8 +1,8 @@
-#include "ui/main/ToolBarSpecs.h"
+#include "ui/main/ToolBarDefinitions.h"
 
-const std::vector<ToolBarSpec>& baseToolBarSpecs()
+const std::vector<ToolBarDefinition>& baseToolBarDefinitions()
 {
-    static const std::vector<ToolBarSpec> specs {
+    static const std::vector<ToolBarDefinition> definitions {
         {"ToolBarFile", "File", "File", "File Group", {57600, 57601, 57603, 33103, 57605, 57606, 57608}, {}},
         {"ToolBarDebug", "Debug", "Debug", "File Group", {32771}, {}},
         {"ToolBarFind", "find", "Find", "File Group",
@@ -32,28 +32,28 @@ const std::vector<ToolBarSpec>& baseToolBarSpecs()
         {"ToolBarBfs", "BFS", "BFS", "Job Level", {33116}, {}},
         {"ToolBarSingleThread", "Single Thread", "SingleThread", "Single Thread", {33119}, {}},
     };
-    return specs;
+    return definitions;
 }
 
-const ToolBarSpec& goToolBarSpec()
+const ToolBarDefinition& goToolBarDefinition()
 {
-    static const ToolBarSpec spec {"ToolBarGo", "Go", "go", "go",
+    static const ToolBarDefinition definition {"ToolBarGo", "Go", "go", "go",
         {32895, 32896, 32897, 32919, 32920, 32898, 32899, 32900, 32901, 57607, 32902, 32903, 32904, 32905,
             32906, 32907, 32908, 32909, 32912, 32913, 32914, 32910, 32915, 32916, 32917, 32918},
         {}};
-    return spec;
+    return definition;
 }
 
-const ToolBarSpec& mctsToolBarSpec()
+const ToolBarDefinition& mctsToolBarDefinition()
 {
-    static const ToolBarSpec spec {"ToolBarMcts", "MCTS", "mcts", "go",
+    static const ToolBarDefinition definition {"ToolBarMcts", "MCTS", "mcts", "go",
         {32932, 32933, 33074, 33018, 33117, 33118, 33072, 33123, 33073}, {}};
-    return spec;
+    return definition;
 }
 
-const ToolBarSpec& showToolBarSpec()
+const ToolBarDefinition& showToolBarDefinition()
 {
-    static const ToolBarSpec spec {
+    static const ToolBarDefinition definition {
         "ToolBarShow", "show", "show", "go", {32854, 32857, 32855, 32856, 0, 32858}, {{32858, 50, 150, "1"}}};
-    return spec;
+    return definition;
 }

@@ -3,7 +3,7 @@
 #include <vector>
 
 // An editable drop-down box that takes the place of one button.
-struct InputBoxSpec {
+struct InputBoxDefinition {
     int command;
     int width; // pixels
     int listHeight; // pixels of the dropped-down list
@@ -12,19 +12,19 @@ struct InputBoxSpec {
 
 // One tool bar: its class name (which keys its saved layout), title,
 // registered name and group, and its buttons in order, 0 for a separator.
-struct ToolBarSpec {
+struct ToolBarDefinition {
     const char* className;
     const char* title;
     const char* name;
     const char* group;
     std::vector<int> buttons;
-    std::vector<InputBoxSpec> inputBoxes;
+    std::vector<InputBoxDefinition> inputBoxes;
 };
 
 // The bars every frame creates, in creation order.
-const std::vector<ToolBarSpec>& baseToolBarSpecs();
+const std::vector<ToolBarDefinition>& baseToolBarDefinitions();
 
 // The bars the Go frame adds: "go" and "mcts" before its status bar, "show" after it.
-const ToolBarSpec& goToolBarSpec();
-const ToolBarSpec& mctsToolBarSpec();
-const ToolBarSpec& showToolBarSpec();
+const ToolBarDefinition& goToolBarDefinition();
+const ToolBarDefinition& mctsToolBarDefinition();
+const ToolBarDefinition& showToolBarDefinition();
