@@ -4,32 +4,32 @@
 
 DebugConsole& DebugConsole::operator<<(const std::string& text)
 {
-    emit(text);
+    send(text);
     return *this;
 }
 
 DebugConsole& DebugConsole::operator<<(const char* text)
 {
     if (text && *text)
-        emit(text);
+        send(text);
     return *this;
 }
 
 DebugConsole& DebugConsole::operator<<(char c)
 {
-    emit(std::string(1, c));
+    send(std::string(1, c));
     return *this;
 }
 
 DebugConsole& DebugConsole::operator<<(std::int32_t value)
 {
-    emit(std::to_string(value));
+    send(std::to_string(value));
     return *this;
 }
 
 DebugConsole& DebugConsole::operator<<(std::uint32_t value)
 {
-    emit(std::to_string(value));
+    send(std::to_string(value));
     return *this;
 }
 
@@ -55,7 +55,7 @@ DebugOutput* DebugConsole::currentOutput() const
     return output_;
 }
 
-void DebugConsole::emit(const std::string& text)
+void DebugConsole::send(const std::string& text)
 {
     std::shared_lock lock(mutex_);
     if (output_)

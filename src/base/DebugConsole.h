@@ -38,7 +38,7 @@ public:
     DebugOutput* currentOutput() const;
 
 private:
-    void emit(const std::string& text);
+    void send(const std::string& text);
 
     mutable std::shared_mutex mutex_;
     DebugOutput* output_ = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/console/QtDebugConsole.h"
+#include "base/DebugConsole.h"
 
 #include <QPlainTextEdit>
 #include <string>

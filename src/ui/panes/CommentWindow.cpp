@@ -1,6 +1,6 @@
 #include "ui/panes/CommentWindow.h"
 
-#include "ui/console/QtDebugConsole.h"
+#include "base/DebugConsole.h"
 #include "ui/panes/RecordTextCodec.h"
 
 #include <QScopedValueRollback>

@@ -1,9 +1,9 @@
 #include "ui/panes/QuickIOWindow.h"
 
+#include "base/DebugConsole.h"
 #include "game/GameTree.h"
 #include "game/TagTable.h"
 #include "game/TreeMerger.h"
-#include "ui/console/QtDebugConsole.h"
 #include "ui/dialogs/FrameDialogs.h"
 #include "ui/panes/RecordTextCodec.h"
 
