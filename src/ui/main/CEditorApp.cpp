@@ -40,7 +40,7 @@ CEditorApp::~CEditorApp()
 
 bool CEditorApp::initInstance(const QStringList& arguments)
 {
-    frame_ = std::make_unique<GoMainFrame>(document_, parser_, *dialogs_);
+    frame_ = std::make_unique<GoMainFrame>(document_, parser_, serializer_, *dialogs_);
     frame_->commands().addTarget(this);
     frame_->setRecentFiles(recentFiles_.files());
     QObject::connect(

@@ -1,10 +1,6 @@
 #include "ui/main/CommandRegistry.h"
 
-// The console has a member named like Qt's "emit" keyword macro.
-#pragma push_macro("emit")
-#undef emit
 #include "base/DebugConsole.h"
-#pragma pop_macro("emit")
 #include "ui/main/CommandTexts.h"
 
 #include <QAction>

@@ -10,6 +10,7 @@
 #include "ui/main/CommandRegistry.h"
 #include "ui/main/RecordText.h"
 #include "ui/main/SearchCommandTarget.h"
+#include "ui/main/TabWindowAdapter.h"
 #include "ui/main/ToolBarDefinitions.h"
 #include "ui/main/TreeViewAdapter.h"
 
@@ -59,25 +60,31 @@ std::filesystem::path toPath(const QString& path)
 
 } // namespace
 
-GoMainFrame::GoMainFrame(GoEditorDoc& document, BaseParser& parser, FrameDialogs& dialogs)
+GoMainFrame::GoMainFrame(
+    GoEditorDoc& document, BaseParser& parser, BaseSerializer& serializer, FrameDialogs& dialogs)
     : CBaseMainFrame(dialogs)
     , document_(document)
     , parser_(parser)
     , documentTarget_(document)
     , boardView_(new GoBoardView(document, *this, nullptr))
+    , tabWindow_(new BaseTabWindow(document, parser, serializer, dialogs))
+    , tabAdapter_(std::make_unique<TabWindowAdapter>(*tabWindow_))
     , treeView_(new GoTreeView(document))
     , treeAdapter_(std::make_unique<TreeViewAdapter>(*treeView_))
     , goStatusBar_(new StatusBarGo(this))
 {
     setObjectName(QStringLiteral("GoMainFrame"));
     setBoardView(boardView_);
+    setTabWindow(tabWindow_);
     setTreeView(treeView_);
     setSecondStatusBar(goStatusBar_);
     toolDialog(ToolWindow::Console).setContentWidget(new ConsoleWindow);
     views_.push_back(boardView_);
+    views_.push_back(tabAdapter_.get());
     views_.push_back(treeAdapter_.get());
     // Views first, then the document; the frame and the application come after.
     commands().addTargetFirst(&documentTarget_);
+    commands().addTargetFirst(tabAdapter_.get());
     commands().addTargetFirst(treeAdapter_.get());
     commands().addTargetFirst(boardView_);
     backupTimer_.setTimerType(Qt::CoarseTimer);
@@ -101,6 +108,7 @@ GoMainFrame::~GoMainFrame()
     parser_.setStatusSink(nullptr);
     commands().removeTarget(boardView_);
     commands().removeTarget(treeAdapter_.get());
+    commands().removeTarget(tabAdapter_.get());
     commands().removeTarget(searchTarget_.get());
     commands().removeTarget(&documentTarget_);
     views_.clear();

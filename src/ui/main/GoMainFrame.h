@@ -11,28 +11,33 @@
 #include <vector>
 
 class BaseParser;
+class BaseSerializer;
+class BaseTabWindow;
 class DocumentView;
 class GoBoardView;
 class GoTreeView;
 class SearchCommandTarget;
+class TabWindowAdapter;
 class StatusBarGo;
 class TreeViewAdapter;
 
 // The main window of the Go editor: the base frame plus the Go bars (the Go,
-// MCTS and display tool bars and the Go status bar), the board view, the tree
-// view and the console window's content. It is
+// MCTS and display tool bars and the Go status bar), the board view, the tab
+// window, the tree view and the console window's content. It is
 // the document's host: it shows the document's title, status texts and
 // questions, runs its backup timer and passes its notifications to the views.
 class GoMainFrame : public CBaseMainFrame, public DocumentHost, public StatusTextSink, public BoardViewHost {
     Q_OBJECT
 public:
     // The frame becomes the document's host and the reader's status sink
-    // until it is destroyed; all three must outlive it.
-    GoMainFrame(GoEditorDoc& document, BaseParser& parser, FrameDialogs& dialogs);
+    // until it is destroyed; the document, the shared reader and writer and
+    // the dialogs must outlive it.
+    GoMainFrame(GoEditorDoc& document, BaseParser& parser, BaseSerializer& serializer, FrameDialogs& dialogs);
     ~GoMainFrame() override;
 
     GoBoardView& boardView() { return *boardView_; }
     GoTreeView& treeView() { return *treeView_; }
+    BaseTabWindow& tabWindow() { return *tabWindow_; }
 
     // Views that follow the document's notifications; not owned, removed
     // before they go. The board view is registered from the start.
@@ -89,6 +94,8 @@ private:
     BaseParser& parser_;
     DocumentCommandTarget documentTarget_;
     GoBoardView* boardView_;
+    BaseTabWindow* tabWindow_;
+    std::unique_ptr<TabWindowAdapter> tabAdapter_;
     GoTreeView* treeView_;
     std::unique_ptr<TreeViewAdapter> treeAdapter_;
     std::unique_ptr<SearchCommandTarget> searchTarget_;
