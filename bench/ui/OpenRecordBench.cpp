@@ -103,9 +103,9 @@ void fillEagerOutline(QStandardItem* parent, BaseNode* head, CodePage codePage)
         pending.pop_back();
         BaseNode* child = node->down;
         for (; child && child->isMove(); child = child->down)
-            item->appendRow(new QStandardItem(treeItemText(child, codePage)));
+            item->appendRow(new QStandardItem(treeItemText(child, codePage, 19)));
         for (; child; child = child->getRight()) {
-            auto* branch = new QStandardItem(treeItemText(child, codePage));
+            auto* branch = new QStandardItem(treeItemText(child, codePage, 19));
             item->appendRow(branch);
             pending.push_back({branch, child});
         }

@@ -49,12 +49,18 @@ BoardGeometry::BoardGeometry(int sizeIndex, int boardSize)
 
 BoardGeometry::Pixel BoardGeometry::centre(BoardPoint point) const
 {
-    return {cell_ * point.x + xOffset_, cell_ * (boardSize_ - 1 - point.y) + yOffset_};
+    // The pass has its place left of and below the grid's lower corner.
+    if (point == kPassPoint)
+        return {xOffset_ - cell_, yOffset_ + cell_ * boardSize_};
+    return {cell_ * point.x + xOffset_, cell_ * point.y + yOffset_};
 }
 
 BoardPoint BoardGeometry::pointAt(int px, int py) const
 {
-    return {nearestLine(px - xOffset_, cell_), boardSize_ - 1 - nearestLine(py - yOffset_, cell_)};
+    const BoardPoint point {nearestLine(px - xOffset_, cell_), nearestLine(py - yOffset_, cell_)};
+    if (point.x == -1 && point.y == boardSize_)
+        return kPassPoint;
+    return point;
 }
 
 std::vector<BoardPoint> BoardGeometry::starPoints(int boardSize)

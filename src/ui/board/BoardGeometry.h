@@ -7,7 +7,8 @@
 
 // Where the board view draws the points of an N by N board and which point a
 // pixel falls on. Pixels of the view, origin at the top-left corner, y
-// downwards; board column 0 is at the left and row 0 at the bottom.
+// downwards; board points count from the upper left as in the records, so
+// SGF "aa" is drawn at the top-left corner, labelled A and N.
 class BoardGeometry {
 public:
     enum SizeIndex { kSmall = 0, kMiddle = 1, kLarge = 2 };

@@ -1,5 +1,6 @@
 #include "ui/tree/GameTreeModel.h"
 
+#include "game/BoardEditorDoc.h"
 #include "ui/tree/TreeIcons.h"
 #include "ui/tree/TreeItemText.h"
 
@@ -138,7 +139,7 @@ QVariant GameTreeModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return treeItemText(item->node, document_.codePage());
+        return treeItemText(item->node, document_.codePage(), boardSize());
     case Qt::DecorationRole:
         return icons_.at(static_cast<std::size_t>(treeItemIcon(item->node, item->open)));
     default:
@@ -387,4 +388,10 @@ void GameTreeModel::nodeDeleted(const BaseNode* node)
     // the first of them to go, since each one drops the rest.
     if (node->treeItem)
         clear();
+}
+
+int GameTreeModel::boardSize() const
+{
+    const auto* boardDocument = dynamic_cast<const BoardEditorDoc*>(&document_);
+    return boardDocument ? boardDocument->board().getHeight() : 19;
 }

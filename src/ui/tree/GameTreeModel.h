@@ -65,6 +65,8 @@ public:
     long long itemCount() const { return itemCount_; }
 
 private:
+    // The size of the document's board, whose labels the item texts use.
+    int boardSize() const;
     struct Children;
     struct Item {
         BaseNode* node = nullptr;

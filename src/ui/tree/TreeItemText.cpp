@@ -1,6 +1,7 @@
 #include "ui/tree/TreeItemText.h"
 
 #include "game/TagTable.h"
+#include "ui/board/BoardGeometry.h"
 
 #include <QStringDecoder>
 
@@ -25,7 +26,7 @@ QString goSuffix(const BaseNode* node, CodePage codePage)
 
 } // namespace
 
-QString treeItemText(const BaseNode* node, CodePage codePage)
+QString treeItemText(const BaseNode* node, CodePage codePage, int boardSize)
 {
     if (node->isRoot())
         return QStringLiteral("Root");
@@ -39,12 +40,11 @@ QString treeItemText(const BaseNode* node, CodePage codePage)
     if (move->isPass()) {
         text = QStringLiteral("Pass --- %1[]").arg(colour);
     } else {
-        const QChar column = coordinateLetter(move->x);
         text = QStringLiteral("%1 %2 --- %3[%4%5]")
-                   .arg(column)
-                   .arg(move->y + 1)
+                   .arg(QString::fromStdString(BoardGeometry::columnLabel(move->x)))
+                   .arg(boardSize - move->y)
                    .arg(colour)
-                   .arg(column)
+                   .arg(coordinateLetter(move->x))
                    .arg(coordinateLetter(move->y));
     }
     return text + goSuffix(node, codePage);

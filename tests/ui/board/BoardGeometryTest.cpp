@@ -13,19 +13,20 @@ constexpr int kBoardSizes[] = {7, 9, 13, 19, 25, 35};
 TEST(BoardGeometryTest, PointsAndPixelsOfTheLargeNineteen)
 {
     const BoardGeometry g(BoardGeometry::kLarge, 19);
-    EXPECT_EQ(g.centre({0, 0}), (BoardGeometry::Pixel {48, 608}));
-    EXPECT_EQ(g.centre({18, 18}), (BoardGeometry::Pixel {624, 32}));
+    EXPECT_EQ(g.centre({0, 0}), (BoardGeometry::Pixel {48, 32}));
+    EXPECT_EQ(g.centre({18, 18}), (BoardGeometry::Pixel {624, 608}));
+    EXPECT_EQ(g.centre(kPassPoint), (BoardGeometry::Pixel {16, 640}));
     EXPECT_EQ(g.squareSide(), 672);
 
     const struct {
         int px, py;
         BoardPoint point;
     } clicks[] = {
-        {60, 600, {0, 0}}, {64, 600, {1, 0}}, {48, 608, {0, 0}},
-        {32, 608, {-1, 0}}, // half a cell left of the grid: beyond the edge
-        {33, 608, {0, 0}}, {16, 640, {-1, -1}}, // where a pass is drawn
-        {624, 32, {18, 18}}, {655, 0, {19, 19}},
-        {0, 0, {-2, 19}}, // a cell and a half left: the nearest line is two columns off
+        {60, 40, {0, 0}}, {64, 40, {1, 0}}, {48, 32, {0, 0}}, {60, 600, {0, 18}},
+        {32, 32, {-1, 0}}, // half a cell left of the grid: beyond the edge
+        {33, 32, {0, 0}}, {16, 640, {-1, -1}}, // where a pass is drawn
+        {624, 608, {18, 18}}, {655, 655, {19, 19}},
+        {0, 0, {-2, -1}}, // a cell and a half left: the nearest line is two columns off
     };
     for (const auto& click : clicks)
         EXPECT_EQ(g.pointAt(click.px, click.py), click.point) << click.px << "," << click.py;

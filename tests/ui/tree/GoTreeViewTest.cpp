@@ -28,9 +28,9 @@ TEST_F(TreeViewTest, OutlineOfARecordAndSelectingAnItemMakesItsNodeCurrent)
         texts << text(model().index(row, 0, root));
     EXPECT_EQ(texts,
         QStringList(
-            {"A 1 --- B[AA]", "B 2 --- W[BB]", "C 3 --- B[CC]", "D 4 --- W[DD]", "Branch", "Branch"}));
+            {"A 19 --- B[AA]", "B 18 --- W[BB]", "C 17 --- B[CC]", "D 16 --- W[DD]", "Branch", "Branch"}));
     // The last move before the fork is current and selected.
-    EXPECT_EQ(text(view->currentIndex()), "D 4 --- W[DD]");
+    EXPECT_EQ(text(view->currentIndex()), "D 16 --- W[DD]");
     EXPECT_EQ(currentItemNode(), document.current());
     // Variations are made when opened, not before.
     const QModelIndex second = model().index(5, 0, root);
@@ -40,7 +40,7 @@ TEST_F(TreeViewTest, OutlineOfARecordAndSelectingAnItemMakesItsNodeCurrent)
     view->expand(second);
     ASSERT_EQ(model().rowCount(second), 2);
     const QModelIndex move = model().index(0, 0, second);
-    EXPECT_EQ(text(move), "G 7 --- B[GG]");
+    EXPECT_EQ(text(move), "G 13 --- B[GG]");
     view->setCurrentIndex(move);
     ASSERT_TRUE(document.current()->isMove());
     const auto* current = static_cast<const MoveNode*>(document.current());
@@ -100,7 +100,7 @@ TEST_F(TreeViewTest, PreviousFoldedVariationBecomesCurrent)
     const QModelIndex nested = model().index(2, 0, first);
     ASSERT_EQ(text(nested), "Branch");
     view->setCurrentIndex(model().index(1, 0, third));
-    ASSERT_EQ(text(view->currentIndex()), "G 7 --- B[GG]");
+    ASSERT_EQ(text(view->currentIndex()), "G 13 --- B[GG]");
 
     EXPECT_TRUE(view->executeCommand(CommandId::kUpToUnexpandedBranch));
     EXPECT_EQ(document.current(), model().nodeAt(nested));
@@ -118,7 +118,7 @@ TEST_F(TreeViewTest, AnEditReportedToNobodyDropsTheItemsInsteadOfKeepingDestroye
     EXPECT_EQ(model().itemCount(), 1);
     document.goToNode(document.root()->down, true, true);
     EXPECT_EQ(currentItemNode(), document.root()->down);
-    EXPECT_EQ(text(model().index(0, 0, rootIndex())), "A 1 --- B[AA]");
+    EXPECT_EQ(text(model().index(0, 0, rootIndex())), "A 19 --- B[AA]");
 }
 
 TEST_F(TreeViewTest, OpeningAnotherRecordReplacesTheOutline)
@@ -127,7 +127,7 @@ TEST_F(TreeViewTest, OpeningAnotherRecordReplacesTheOutline)
     view->expand(model().index(4, 0, rootIndex()));
     open("(;GM[1];B[pd];W[dp])");
     EXPECT_EQ(model().rowCount(rootIndex()), 2);
-    EXPECT_EQ(text(view->currentIndex()), "D 16 --- W[DP]");
+    EXPECT_EQ(text(view->currentIndex()), "D 4 --- W[DP]");
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 namespace {
 
 struct MoveCase {
-    int x, y, color;
+    int boardSize, x, y, color;
     bool hasStone;
     const char* tags;
     const char* text;
@@ -18,14 +18,15 @@ struct MoveCase {
 TEST(TreeItemTextTest, MoveTextsAndIcons)
 {
     const MoveCase cases[] = {
-        {3, 15, 0, true, "", "D 16 --- B[DP]", 2},
-        {0, 0, 1, true, "", "A 1 --- W[AA]", 3},
-        {8, 8, 0, true, "", "I 9 --- B[II]", 2}, // I is not skipped
-        {26, 27, 1, true, "", "1 28 --- W[12]", 3}, // from 26 on: '1', '2', ...
-        {25, 25, 5, true, "", "Z 26 --- W[ZZ]", 3}, // any colour but 0 is white
-        {-1, -1, 0, true, "", "Pass --- B[]", 2},
-        {2, 3, 0, true, "GO[good]C[x]", "C 4 --- B[CD] good", 2},
-        {0, 0, 0, false, "", "SetupNode", 1},
+        {19, 3, 15, 0, true, "", "D 4 --- B[DP]", 2},
+        {19, 0, 0, 1, true, "", "A 19 --- W[AA]", 3},
+        {19, 8, 8, 0, true, "", "J 11 --- B[II]", 2}, // the board's labels skip I, the SGF point does not
+        {9, 2, 6, 0, true, "", "C 3 --- B[CG]", 2},
+        {35, 26, 27, 1, true, "", "1 8 --- W[12]", 3}, // from 26 on: '1', '2', ...
+        {35, 25, 25, 5, true, "", "0 10 --- W[ZZ]", 3}, // any colour but 0 is white
+        {19, -1, -1, 0, true, "", "Pass --- B[]", 2},
+        {19, 2, 3, 0, true, "GO[good]C[x]", "C 16 --- B[CD] good", 2},
+        {19, 0, 0, 0, false, "", "SetupNode", 1},
     };
     for (const MoveCase& c : cases) {
         MoveNode move;
@@ -34,7 +35,7 @@ TEST(TreeItemTextTest, MoveTextsAndIcons)
         move.color = c.color;
         move.hasStone = c.hasStone;
         move.tagText = c.tags;
-        EXPECT_EQ(treeItemText(&move, CodePage::Utf8).toStdString(), c.text) << c.text;
+        EXPECT_EQ(treeItemText(&move, CodePage::Utf8, c.boardSize).toStdString(), c.text) << c.text;
         EXPECT_EQ(treeItemIcon(&move, false), c.icon) << c.text;
     }
 }
@@ -51,13 +52,13 @@ TEST(TreeItemTextTest, RootAndVariationHeads)
     second->tagText = "GO[\xA4\x5D\xA5\x5D]";
     setTagCodePage(CodePage::Big5);
 
-    EXPECT_EQ(treeItemText(root, CodePage::Utf8), "Root");
+    EXPECT_EQ(treeItemText(root, CodePage::Utf8, 19), "Root");
     EXPECT_EQ(treeItemIcon(root, false), 0);
-    EXPECT_EQ(treeItemText(first, CodePage::Utf8), "Branch");
+    EXPECT_EQ(treeItemText(first, CodePage::Utf8, 19), "Branch");
     EXPECT_EQ(treeItemIcon(first, true), 0);
     EXPECT_EQ(treeItemIcon(first, false), 1);
     // The GO value is decoded from the record's code page.
-    EXPECT_EQ(treeItemText(second, CodePage::Big5), QString::fromUtf8("Branch \xE4\xB9\x9F\xE5\x8C\x85"));
+    EXPECT_EQ(treeItemText(second, CodePage::Big5, 19), QString::fromUtf8("Branch \xE4\xB9\x9F\xE5\x8C\x85"));
 
     setTagCodePage(CodePage::Utf8);
     clearTree(root);
