@@ -11,7 +11,7 @@ ensure_packages mariadb-server mariadb-client python3
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
   -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g" -DCMAKE_C_FLAGS_SANITIZE="-O1 -g" \
-  -DEDITOR_SANITIZE=ON -DEDITOR_WERROR=ON
+  -DEDITOR_SANITIZE=ON -DEDITOR_WERROR=ON -DEDITOR_EXCLUDE=
 cmake --build "$build"
 
 trap stop_test_mariadb EXIT

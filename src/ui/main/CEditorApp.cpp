@@ -6,6 +6,7 @@
 #include "ui/dialogs/FrameDialogs.h"
 #include "ui/main/CommandRegistry.h"
 #include "ui/main/GoMainFrame.h"
+#include "ui/main/SubtreeCommands.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,7 @@ constexpr int kFirstRecentFile = 57616;
 constexpr int kLastRecentFile = 57631;
 constexpr int kAbout = 57664;
 constexpr int kExit = 57665;
+constexpr int kSplitLimitBox = 33109;
 
 std::filesystem::path toPath(const QString& path)
 {
@@ -34,14 +36,20 @@ CEditorApp::CEditorApp(std::unique_ptr<FrameDialogs> dialogs)
 
 CEditorApp::~CEditorApp()
 {
-    if (frame_)
+    if (frame_) {
+        frame_->commands().removeTarget(subtreeCommands_.get());
         frame_->commands().removeTarget(this);
+    }
 }
 
 bool CEditorApp::initInstance(const QStringList& arguments)
 {
     frame_ = std::make_unique<GoMainFrame>(document_, parser_, serializer_, *dialogs_);
     frame_->commands().addTarget(this);
+    subtreeCommands_ = std::make_unique<SubtreeCommands>(
+        document_, *dialogs_, frame_.get(), frame_->inputBox(kSplitLimitBox),
+        [this](const QString& path) { return openFile(path); }, &SubtreeCommands::launchProgram);
+    frame_->commands().addTarget(subtreeCommands_.get());
     frame_->setRecentFiles(recentFiles_.files());
     QObject::connect(
         frame_.get(), &GoMainFrame::documentTitleChanged, frame_.get(), [this] { noteDocumentPath(); });

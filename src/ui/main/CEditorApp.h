@@ -11,6 +11,7 @@
 
 class FrameDialogs;
 class GoMainFrame;
+class SubtreeCommands;
 
 // The application object: the shared SGF reader and writer, the one
 // document, the main window and the recent-file list. Created after the
@@ -52,4 +53,5 @@ private:
     GoEditorDoc document_;
     RecentFileList recentFiles_;
     std::unique_ptr<GoMainFrame> frame_;
+    std::unique_ptr<SubtreeCommands> subtreeCommands_;
 };
