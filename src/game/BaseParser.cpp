@@ -6,6 +6,8 @@
 #include "game/MarkTags.h"
 #include "game/StatusTextSink.h"
 
+#include <algorithm>
+
 namespace {
 
 // The CA value of the first node, read before the code page is known. Only
@@ -213,7 +215,23 @@ bool BaseParser::readHeader(BranchNode* root)
 void BaseParser::readBody(BranchNode* root)
 {
     BaseNode* current = root;
+    // The heads of the open variations. A head removed with an empty
+    // variation becomes null here (it may stand on the stack more than once).
     std::vector<BaseNode*> heads;
+    struct RemovedHeads : NodeDeletionObserver {
+        explicit RemovedHeads(std::vector<BaseNode*>& heads)
+            : heads(heads)
+        {
+            addNodeDeletionObserver(this);
+        }
+        ~RemovedHeads() override { removeNodeDeletionObserver(this); }
+        void nodeDeleted(const BaseNode* node) override
+        {
+            std::replace(
+                heads.begin(), heads.end(), const_cast<BaseNode*>(node), static_cast<BaseNode*>(nullptr));
+        }
+        std::vector<BaseNode*>& heads;
+    } removedHeads(heads);
     bool newVariation = false;
     std::string id;
     currentFinished_ = false;
@@ -244,22 +262,21 @@ void BaseParser::readBody(BranchNode* root)
         }
         case SgfToken::Open:
             if (finishNode(current))
-                current = removeFolded(current, false, nullptr);
+                current = removeFolded(current, false);
             newVariation = true;
             break;
         case SgfToken::Close: {
-            BaseNode* removedHead = nullptr;
             if (finishNode(current))
-                current = removeFolded(current, true, &removedHead);
+                current = removeFolded(current, true);
             if (heads.empty()) {
                 reader_.rewind(reader_.tokenStart());
                 return;
             }
             BaseNode* head = heads.back();
             heads.pop_back();
-            if (head == removedHead) {
-                // current is already the node above the removed head; it was
-                // finished as a kept node before the variation opened.
+            if (!head) {
+                // The head was removed: current is already the node above
+                // it, finished as a kept node before the variation opened.
                 currentFinished_ = true;
             } else {
                 current = head;
@@ -278,7 +295,7 @@ void BaseParser::readBody(BranchNode* root)
         case SgfToken::End:
             warn("Unexpected char '" + std::string(reader_.tokenText()) + "'");
             if (finishNode(current))
-                removeFolded(current, true, nullptr);
+                removeFolded(current, true);
             if (token == SgfToken::Unexpected || treePresent_)
                 partial_ = true;
             return;
@@ -286,13 +303,11 @@ void BaseParser::readBody(BranchNode* root)
     }
 }
 
-BaseNode* BaseParser::removeFolded(BaseNode* node, bool alsoEmptyHead, BaseNode** removedHead)
+BaseNode* BaseParser::removeFolded(BaseNode* node, bool alsoEmptyHead)
 {
     BaseNode* above = node->up;
     const bool removeHead
         = alsoEmptyHead && above && above->isBranch() && !above->isRoot() && above->down == node;
-    if (removedHead)
-        *removedHead = removeHead ? above : nullptr;
     if (!removeHead) {
         deleteNode(node, false);
         return above;

@@ -106,9 +106,8 @@ private:
     void appendTags(BaseNode* node, TagTable& tags);
     // Deletes a folded node; with alsoEmptyHead and when it began a
     // variation, the variation head too, whose comment and tags go to the
-    // node above the fork. Returns the node that becomes current and sets
-    // removedHead (when given) to the removed head or null.
-    BaseNode* removeFolded(BaseNode* node, bool alsoEmptyHead, BaseNode** removedHead);
+    // node above the fork. Returns the node that becomes current.
+    BaseNode* removeFolded(BaseNode* node, bool alsoEmptyHead);
     void noteBoardSize(const std::string& value);
 
     void onComment(const std::string& id, const std::string& value, BaseNode* node);

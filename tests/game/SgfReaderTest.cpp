@@ -119,6 +119,8 @@ TEST_F(SgfReaderTest, FoldsEmptyVariationsWithoutLosingMovesOrComments)
         // A variation head's trailing comment survives the collapse.
         {"(;B[aa](;W[cc])C[head](;C[x]))", ";B0,0#1{c=x};W2,2#2{c=head}"},
         {"(;B[aa];C[one];C[two];W[bb])", ";B0,0#1{c=one\ntwo};W1,1#2"},
+        // An emptied head that stood twice on the variation stack.
+        {"(;B[aa](;C[x](;C[y])))", ";B0,0#1{c=x\ny}"},
     };
     for (const auto& [text, tree] : cases) {
         SCOPED_TRACE(text);
