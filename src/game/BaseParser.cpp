@@ -112,7 +112,7 @@ void BaseParser::showStatus(int pane, const std::string& text)
     if (statusSink_)
         statusSink_->setGoStatusPane(pane, text);
     else
-        debugConsole() << "error , get null";
+        debugConsole() << "error , get null" << "\r\n";
 }
 
 void BaseParser::reset()
