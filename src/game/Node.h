@@ -29,7 +29,7 @@ public:
 
     virtual bool isBranch() const = 0;
     virtual bool isMove() const = 0;
-    // A setup node kind has room in the design but no class; always false.
+    // Room for a setup node kind, which no class implements yet: always false.
     virtual bool isSetup() const { return false; }
     virtual bool isRoot() const = 0;
 
