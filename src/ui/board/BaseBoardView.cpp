@@ -2,7 +2,7 @@
 
 #include "ui/board/BoardViewHost.h"
 #include "ui/dialogs/FrameDialogs.h"
-#include "ui/main/RecordText.h"
+#include "ui/panes/RecordTextCodec.h"
 
 #include <QFont>
 #include <QPainter>
@@ -142,7 +142,7 @@ void BaseBoardView::drawTextInBox(QPainter& painter, BoardGeometry::Pixel centre
 
 QString BaseBoardView::recordText(std::string_view bytes) const
 {
-    return RecordText::decode(bytes, document_.codePage());
+    return RecordTextCodec::decode(bytes, document_.codePage());
 }
 
 void BaseBoardView::drawSymbolBackgrounds(QPainter& painter)
@@ -213,7 +213,7 @@ void BaseBoardView::runCommand(int id)
 
 std::string BaseBoardView::symbolText()
 {
-    if (auto bytes = RecordText::encode(host_.inputBoxText(kSymbolTextBox), document_.codePage()))
+    if (auto bytes = RecordTextCodec::encodeExactly(host_.inputBoxText(kSymbolTextBox), document_.codePage()))
         return *bytes;
     host_.dialogs().ask(this, QStringLiteral("Symbol"),
         QStringLiteral("The symbol text cannot be written in the record's code page (%1).")

@@ -8,11 +8,11 @@
 #include "ui/dialogs/FrameDialogs.h"
 #include "ui/main/BaseStatusBar.h"
 #include "ui/main/CommandRegistry.h"
-#include "ui/main/RecordText.h"
 #include "ui/main/SearchCommandTarget.h"
 #include "ui/main/TabWindowAdapter.h"
 #include "ui/main/ToolBarDefinitions.h"
 #include "ui/main/TreeViewAdapter.h"
+#include "ui/panes/RecordTextCodec.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -210,13 +210,13 @@ std::string GoMainFrame::searchText() const
     if (!box)
         return {};
     // A character the record's code page lacks can match nothing there.
-    return RecordText::encode(box->currentText(), document_.codePage()).value_or(std::string());
+    return RecordTextCodec::encodeExactly(box->currentText(), document_.codePage()).value_or(std::string());
 }
 
 void GoMainFrame::setSearchText(const std::string& text)
 {
     if (QComboBox* box = inputBox(kSearchBox))
-        box->setEditText(RecordText::decode(text, document_.codePage()));
+        box->setEditText(RecordTextCodec::decode(text, document_.codePage()));
 }
 
 void GoMainFrame::showSearchInstructions()
@@ -227,7 +227,7 @@ void GoMainFrame::showSearchInstructions()
 
 void GoMainFrame::setGoStatusPane(int pane, const std::string& text)
 {
-    setStatusPaneText(StatusBar::Go, pane, RecordText::decode(text, parser_.codePage()));
+    setStatusPaneText(StatusBar::Go, pane, RecordTextCodec::decode(text, parser_.codePage()));
 }
 
 void GoMainFrame::clearStatusBar(StatusBar bar)

@@ -21,6 +21,15 @@ std::string RecordTextCodec::encode(const QString& text, CodePage codePage, bool
     return bytes.toStdString();
 }
 
+std::optional<std::string> RecordTextCodec::encodeExactly(const QString& text, CodePage codePage)
+{
+    bool lossless = true;
+    std::string bytes = encode(text, codePage, &lossless);
+    if (!lossless)
+        return std::nullopt;
+    return bytes;
+}
+
 int RecordTextCodec::boxPosition(std::string_view bytes, std::size_t bytePosition, CodePage codePage)
 {
     const QString prefix = decode(bytes.substr(0, std::min(bytePosition, bytes.size())), codePage);

@@ -3,6 +3,7 @@
 #include "base/CodePage.h"
 
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ public:
     // The text's bytes in the code page. lossless (when given) is set to
     // false when a character has no representation there (it becomes "?").
     static std::string encode(const QString& text, CodePage codePage, bool* lossless = nullptr);
+    // The text's bytes, or nothing when a character has no representation.
+    static std::optional<std::string> encodeExactly(const QString& text, CodePage codePage);
 
     // The position in a box showing the decoded bytes (where "\r\n" is one
     // line break) of the character that starts at byte bytePosition.
