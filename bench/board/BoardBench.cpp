@@ -5,7 +5,7 @@
 // Run: build/release/bench/board/board_bench
 #include "board/GoBoard.h"
 #include "board/PositionKeyCalculator.h"
-#include "game/GameTree.h"
+#include "record/GameTree.h"
 
 #include <benchmark/benchmark.h>
 #include <random>

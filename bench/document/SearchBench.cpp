@@ -3,15 +3,15 @@
 // through the document that finds nothing, and two baselines (a bare walk
 // over the tree, and a code-page-blind std::string_view::find).
 // Run: build/<release dir>/bench/document/search_bench
-#include "game/CommandIds.h"
-#include "game/GameTree.h"
-#include "game/GoEditorDoc.h"
-#include "game/GoSgfParser.h"
-#include "game/GoSgfSerializer.h"
-#include "game/KeywordSearch.h"
-#include "game/LogicExpression.h"
-#include "game/Preorder.h"
-#include "game/TagTable.h"
+#include "document/CommandIds.h"
+#include "record/GameTree.h"
+#include "document/GoEditorDoc.h"
+#include "record/GoSgfParser.h"
+#include "record/GoSgfSerializer.h"
+#include "document/KeywordSearch.h"
+#include "document/expression/LogicExpression.h"
+#include "document/Preorder.h"
+#include "record/TagTable.h"
 #include "sgf-gen/SgfGenerator.h"
 
 #include <benchmark/benchmark.h>

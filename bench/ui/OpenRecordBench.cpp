@@ -8,9 +8,9 @@
 // Run: build/<release dir>/bench/ui/ui_open_bench [--nodes N] [--screenshot FILE.png]
 #include "base/FileIo.h"
 #include "base/Numbers.h"
-#include "game/GoEditorDoc.h"
-#include "game/GoSgfParser.h"
-#include "game/GoSgfSerializer.h"
+#include "document/GoEditorDoc.h"
+#include "record/GoSgfParser.h"
+#include "record/GoSgfSerializer.h"
 #include "sgf-gen/SgfGenerator.h"
 #include "ui/dialogs/QtFrameDialogs.h"
 #include "ui/panes/BaseTabWindow.h"

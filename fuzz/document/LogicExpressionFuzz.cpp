@@ -1,11 +1,11 @@
 // Compiles arbitrary bytes as a search-box logic expression (and as
 // keywords) and runs it on every node of a small record, in UTF-8 and in
 // Big5: compiling never fails without a reason, and evaluating never fails.
-#include "game/GameTree.h"
-#include "game/GoSgfParser.h"
-#include "game/KeywordSearch.h"
-#include "game/LogicExpression.h"
-#include "game/Preorder.h"
+#include "record/GameTree.h"
+#include "record/GoSgfParser.h"
+#include "document/KeywordSearch.h"
+#include "document/expression/LogicExpression.h"
+#include "document/Preorder.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "board/BaseBoard.h"
 
-#include "game/TagTable.h"
+#include "record/TagTable.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "board/GoBoard.h"
 
-#include "game/TagTable.h"
+#include "record/TagTable.h"
 
 #include <algorithm>
 #include <string>

@@ -3,7 +3,7 @@
 #include "base/Numbers.h"
 #include "board/BoardPoint.h"
 #include "board/PositionKeyCalculator.h"
-#include "game/TagTable.h"
+#include "record/TagTable.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Node.h"
+#include "record/Node.h"
 
 #include <cstdint>
 #include <optional>

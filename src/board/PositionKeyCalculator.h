@@ -2,7 +2,7 @@
 
 #include "board/BoardPoint.h"
 #include "board/PositionKeyTable.h"
-#include "game/Node.h"
+#include "record/Node.h"
 
 #include <cstdint>
 #include <optional>

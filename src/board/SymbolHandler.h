@@ -1,8 +1,8 @@
 #pragma once
 
 #include "board/SymbolInputHost.h"
-#include "game/MarkTags.h"
-#include "game/Node.h"
+#include "record/MarkTags.h"
+#include "record/Node.h"
 
 #include <map>
 

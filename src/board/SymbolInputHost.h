@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/MarkTags.h"
+#include "record/MarkTags.h"
 
 #include <optional>
 #include <string>

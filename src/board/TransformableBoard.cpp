@@ -1,7 +1,7 @@
 #include "board/TransformableBoard.h"
 
-#include "game/GameTree.h"
-#include "game/TagTable.h"
+#include "record/GameTree.h"
+#include "record/TagTable.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "board/BaseBoard.h"
 
 #include "BoardTestSupport.h"
-#include "game/TagTable.h"
+#include "record/TagTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "board/GoBoard.h"
-#include "game/GameTree.h"
-#include "game/GoSgfParser.h"
+#include "record/GameTree.h"
+#include "record/GoSgfParser.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "BoardTestSupport.h"
 #include "board/PositionKeyCalculator.h"
-#include "game/TagTable.h"
+#include "record/TagTable.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "base/DebugConsole.h"
 #include "board/BoardTestSupport.h"
-#include "game/TagTable.h"
+#include "record/TagTable.h"
 
 #include <deque>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "board/TransformableBoard.h"
 
 #include "BoardTestSupport.h"
-#include "game/TagTable.h"
+#include "record/TagTable.h"
 #include "support/TreeDump.h"
 
 #include <gtest/gtest.h>

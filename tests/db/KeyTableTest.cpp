@@ -1,5 +1,5 @@
 #include "db/GoDbHashTable.h"
-#include "game/GameTree.h"
+#include "record/GameTree.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "support/TreeDump.h"
 
-#include "game/TagTable.h"
+#include "record/TagTable.h"
 
 #include <vector>
 

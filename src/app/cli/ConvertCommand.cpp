@@ -1,7 +1,7 @@
 #include "app/cli/CliCommands.h"
 #include "app/cli/RecordLoader.h"
 #include "base/FileIo.h"
-#include "game/GoSgfSerializer.h"
+#include "record/GoSgfSerializer.h"
 
 #include <ostream>
 

@@ -1,7 +1,7 @@
 #include "app/cli/CliCommands.h"
 #include "app/cli/NodeQuery.h"
 #include "app/cli/RecordLoader.h"
-#include "game/Preorder.h"
+#include "document/Preorder.h"
 
 #include <algorithm>
 #include <ostream>

@@ -1,7 +1,7 @@
 #include "app/cli/CliCommands.h"
 #include "app/cli/RecordLoader.h"
 #include "base/CodePage.h"
-#include "game/GameTree.h"
+#include "record/GameTree.h"
 
 #include <algorithm>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/KeywordSearch.h"
-#include "game/LogicExpression.h"
+#include "document/KeywordSearch.h"
+#include "document/expression/LogicExpression.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "app/cli/RecordLoader.h"
 
 #include "base/FileIo.h"
-#include "game/GameTree.h"
+#include "record/GameTree.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/GoSgfParser.h"
+#include "record/GoSgfParser.h"
 
 #include <iosfwd>
 #include <string>

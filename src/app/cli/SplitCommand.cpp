@@ -1,5 +1,5 @@
 #include "app/cli/CliCommands.h"
-#include "game/SubtreeFiles.h"
+#include "record/SubtreeFiles.h"
 
 #include <ostream>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "board/SymbolHandler.h"
-#include "game/BoardEditorDoc.h"
-#include "game/GameTree.h"
+#include "document/BoardEditorDoc.h"
+#include "record/GameTree.h"
 #include "ui/board/BoardGeometry.h"
 #include "ui/board/DrawCommand.h"
 #include "ui/main/CommandTarget.h"

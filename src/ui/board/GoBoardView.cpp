@@ -1,8 +1,8 @@
 #include "ui/board/GoBoardView.h"
 
 #include "base/Numbers.h"
-#include "game/CommandIds.h"
-#include "game/TagTable.h"
+#include "document/CommandIds.h"
+#include "record/TagTable.h"
 #include "ui/board/BoardViewHost.h"
 #include "ui/board/MoveNumbering.h"
 #include "ui/dialogs/FrameDialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/GoEditorDoc.h"
+#include "document/GoEditorDoc.h"
 #include "ui/board/SquareBoardView.h"
 
 // The Go board view, the left pane of the main window: stones (pictures or

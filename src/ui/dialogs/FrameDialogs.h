@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/DocumentHost.h"
+#include "document/DocumentHost.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/DocumentHost.h"
+#include "document/DocumentHost.h"
 #include "ui/main/BarRegistry.h"
 #include "ui/main/BaseToolDialog.h"
 #include "ui/main/CommandTarget.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/GoEditorDoc.h"
-#include "game/GoSgfParser.h"
-#include "game/GoSgfSerializer.h"
+#include "document/GoEditorDoc.h"
+#include "record/GoSgfParser.h"
+#include "record/GoSgfSerializer.h"
 #include "ui/main/CommandTarget.h"
 #include "ui/main/RecentFileList.h"
 

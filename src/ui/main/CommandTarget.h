@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/DocumentCommands.h"
+#include "document/DocumentCommands.h"
 
 // Something that handles commands by number: a view, the document, the main
 // frame, the application. The command registry asks its targets in order and

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/CBaseEditorDoc.h"
+#include "document/CBaseEditorDoc.h"
 #include "ui/main/CommandTarget.h"
 
 // Routes the commands the document registered to it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/UpdateHint.h"
+#include "document/UpdateHint.h"
 
 // A window that shows the document and follows its notifications (board
 // view, tree view, side panes, tool windows). Registered with the main frame.

@@ -2,7 +2,7 @@
 
 #include "config/IniSettings.h"
 #include "config/SettingsIni.h"
-#include "game/BaseParser.h"
+#include "record/BaseParser.h"
 #include "ui/board/GoBoardView.h"
 #include "ui/console/ConsoleWindow.h"
 #include "ui/dialogs/FrameDialogs.h"

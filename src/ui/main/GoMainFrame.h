@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/GoEditorDoc.h"
-#include "game/StatusTextSink.h"
+#include "document/GoEditorDoc.h"
+#include "record/StatusTextSink.h"
 #include "ui/board/BoardViewHost.h"
 #include "ui/main/CBaseMainFrame.h"
 #include "ui/main/DocumentCommandTarget.h"

@@ -1,6 +1,6 @@
 #include "ui/main/SearchCommandTarget.h"
 
-#include "game/CommandIds.h"
+#include "document/CommandIds.h"
 
 #include <QComboBox>
 

@@ -1,8 +1,8 @@
 #include "ui/main/SubtreeCommands.h"
 
-#include "game/CBaseEditorDoc.h"
-#include "game/SubtreeFiles.h"
-#include "game/TagTable.h"
+#include "document/CBaseEditorDoc.h"
+#include "record/SubtreeFiles.h"
+#include "record/TagTable.h"
 #include "ui/dialogs/FrameDialogs.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "ui/panes/BaseTabWindow.h"
 
-#include "game/GameTree.h"
+#include "record/GameTree.h"
 #include "ui/dialogs/FrameDialogs.h"
 #include "ui/panes/CommentWindow.h"
 #include "ui/panes/QuickIOWindow.h"

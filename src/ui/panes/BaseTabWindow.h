@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/BaseParser.h"
-#include "game/BaseSerializer.h"
-#include "game/CBaseEditorDoc.h"
-#include "game/DocumentCommands.h"
+#include "record/BaseParser.h"
+#include "record/BaseSerializer.h"
+#include "document/CBaseEditorDoc.h"
+#include "document/DocumentCommands.h"
 
 #include <QTabWidget>
 

@@ -1,9 +1,9 @@
 #include "ui/panes/QuickIOWindow.h"
 
 #include "base/DebugConsole.h"
-#include "game/GameTree.h"
-#include "game/TagTable.h"
-#include "game/TreeMerger.h"
+#include "record/GameTree.h"
+#include "record/TagTable.h"
+#include "document/TreeMerger.h"
 #include "ui/dialogs/FrameDialogs.h"
 #include "ui/panes/RecordTextCodec.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/BaseParser.h"
-#include "game/BaseSerializer.h"
-#include "game/CBaseEditorDoc.h"
-#include "game/TrunkMajorMergeTagAndComment.h"
+#include "record/BaseParser.h"
+#include "record/BaseSerializer.h"
+#include "document/CBaseEditorDoc.h"
+#include "document/TrunkMajorMergeTagAndComment.h"
 #include "ui/panes/BasePageWindow.h"
 #include "ui/panes/CEditExtension.h"
 

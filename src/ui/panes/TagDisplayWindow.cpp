@@ -1,7 +1,7 @@
 #include "ui/panes/TagDisplayWindow.h"
 
 #include "base/DebugConsole.h"
-#include "game/TagTable.h"
+#include "record/TagTable.h"
 #include "ui/dialogs/FrameDialogs.h"
 #include "ui/panes/RecordTextCodec.h"
 #include "ui/panes/TagInterpreters.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/CBaseEditorDoc.h"
+#include "document/CBaseEditorDoc.h"
 #include "ui/panes/BasePageWindow.h"
 
 #include <QItemSelection>

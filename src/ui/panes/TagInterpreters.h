@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/TagInterpreter.h"
+#include "record/TagInterpreter.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #include "ui/tree/GameTreeModel.h"
 
-#include "game/BoardEditorDoc.h"
+#include "document/BoardEditorDoc.h"
 #include "ui/tree/TreeIcons.h"
 #include "ui/tree/TreeItemText.h"
 

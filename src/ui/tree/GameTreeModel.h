@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/CBaseEditorDoc.h"
-#include "game/GameTree.h"
+#include "document/CBaseEditorDoc.h"
+#include "record/GameTree.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>

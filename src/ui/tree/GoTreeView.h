@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/CBaseEditorDoc.h"
-#include "game/CommandIds.h"
+#include "document/CBaseEditorDoc.h"
+#include "document/CommandIds.h"
 #include "ui/tree/GameTreeModel.h"
 
 #include <QTreeView>

@@ -1,6 +1,6 @@
 #include "ui/tree/TreeItemText.h"
 
-#include "game/TagTable.h"
+#include "record/TagTable.h"
 #include "ui/board/BoardGeometry.h"
 
 #include <QStringDecoder>

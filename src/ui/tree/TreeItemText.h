@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/CodePage.h"
-#include "game/Node.h"
+#include "record/Node.h"
 
 #include <QString>
 

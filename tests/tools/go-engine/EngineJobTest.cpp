@@ -2,7 +2,7 @@
 
 #include "Diagram.h"
 #include "board/PositionKeyCalculator.h"
-#include "game/GameTree.h"
+#include "record/GameTree.h"
 
 #include <gtest/gtest.h>
 #include <optional>

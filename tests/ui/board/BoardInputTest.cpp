@@ -1,4 +1,4 @@
-#include "game/TagTable.h"
+#include "record/TagTable.h"
 #include "ui/board/BoardViewFixture.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "config/TempFolder.h"
-#include "game/GoSgfParser.h"
-#include "game/GoSgfSerializer.h"
+#include "record/GoSgfParser.h"
+#include "record/GoSgfSerializer.h"
 #include "support/FakeDocumentHost.h"
 #include "ui/board/BoardViewHost.h"
 #include "ui/board/GoBoardView.h"

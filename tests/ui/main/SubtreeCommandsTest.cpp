@@ -1,9 +1,9 @@
 #include "ui/main/SubtreeCommands.h"
 
 #include "base/FileIo.h"
-#include "game/GoEditorDoc.h"
-#include "game/GoSgfParser.h"
-#include "game/GoSgfSerializer.h"
+#include "document/GoEditorDoc.h"
+#include "record/GoSgfParser.h"
+#include "record/GoSgfSerializer.h"
 #include "ui/main/FakeFrameDialogs.h"
 
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/FileIo.h"
-#include "game/GoEditorDoc.h"
-#include "game/GoSgfParser.h"
-#include "game/GoSgfSerializer.h"
+#include "document/GoEditorDoc.h"
+#include "record/GoSgfParser.h"
+#include "record/GoSgfSerializer.h"
 #include "ui/main/FakeFrameDialogs.h"
 #include "ui/panes/BaseTabWindow.h"
 #include "ui/panes/CommentWindow.h"

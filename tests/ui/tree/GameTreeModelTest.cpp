@@ -1,5 +1,5 @@
-#include "game/DocumentEditor.h"
-#include "game/GameTree.h"
+#include "document/DocumentEditor.h"
+#include "record/GameTree.h"
 #include "sgf-gen/SgfGenerator.h"
 #include "ui/tree/TreeViewFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/CommandIds.h"
+#include "document/CommandIds.h"
 #include "ui/tree/TreeViewFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "ui/tree/TreeItemText.h"
 
-#include "game/GameTree.h"
-#include "game/TagTable.h"
+#include "record/GameTree.h"
+#include "record/TagTable.h"
 
 #include <gtest/gtest.h>
 

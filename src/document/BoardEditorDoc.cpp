@@ -1,0 +1,27 @@
+#include "document/BoardEditorDoc.h"
+
+BoardEditorDoc::BoardEditorDoc(
+    BaseParser& parser, BaseSerializer& serializer, std::unique_ptr<TransformableBoard> board)
+    : CBaseEditorDoc(parser, serializer)
+    , board_(std::move(board))
+{
+}
+
+void BoardEditorDoc::goToNode(BaseNode* node, bool refreshViews, bool treeChanged)
+{
+    if (refreshViews)
+        board_->setPosition(node ? node : root());
+    CBaseEditorDoc::goToNode(node, refreshViews, treeChanged);
+}
+
+void BoardEditorDoc::stepBack()
+{
+    if (pathIndex() >= 0) {
+        const MoveNode* move = movePath()[static_cast<std::size_t>(pathIndex())];
+        if (move->hasStone) {
+            const BoardPoint shown = board_->transformForward({move->x, move->y});
+            notify(UpdateHint {kUpdatePoint, nullptr, shown.x, shown.y});
+        }
+    }
+    goToPreviousPiece();
+}

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "base/CodePage.h"
+#include "document/DocumentCommands.h"
+#include "document/DocumentHost.h"
+#include "record/GameTree.h"
+#include "document/MoveCountCache.h"
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class BaseMergeTagAndComment;
+class BaseParser;
+class BaseSerializer;
+class DocumentEditor;
+class DocumentSearch;
+
+// The document: one game tree, the current node and the line of play through
+// it, the file the tree came from, and the commands that move the current
+// node. It lives as long as the program; New and Open empty and refill it.
+// Everything it shows or asks goes through its DocumentHost.
+class CBaseEditorDoc : public NodeDeletionObserver {
+public:
+    // parser and serializer are shared with the rest of the program and must
+    // outlive the document.
+    CBaseEditorDoc(BaseParser& parser, BaseSerializer& serializer);
+    ~CBaseEditorDoc() override;
+    CBaseEditorDoc(const CBaseEditorDoc&) = delete;
+    CBaseEditorDoc& operator=(const CBaseEditorDoc&) = delete;
+
+    void setHost(DocumentHost* host);
+    DocumentHost* host() const { return host_; }
+
+    BranchNode* root() const { return root_; }
+    BaseNode* current() const { return current_; }
+    const std::vector<MoveNode*>& movePath() const { return movePath_; }
+    int pathIndex() const { return pathIndex_; }
+    // The code page of the record's text (decided when it was read).
+    CodePage codePage() const { return codePage_; }
+
+    // The single way the current node changes: updates the move path and
+    // the status panes, then notifies the views (kind 0 with refreshViews,
+    // kind 9 with treeChanged).
+    virtual void goToNode(BaseNode* node, bool refreshViews, bool treeChanged);
+    virtual void updateMovePath(BaseNode* node);
+    // Makes p the move after the current position of the move path.
+    void appendToMovePath(MoveNode* p);
+
+    // Files. Every route that opens or replaces the document first offers to
+    // save a modified document (saveModified); false means the user
+    // cancelled or the file could not be read (the document is then empty).
+    bool openDocument(const std::filesystem::path& path);
+    bool newDocument();
+    // Saves under the file name, asking for one when there is none. A tree
+    // read only in part is not written over its own file without the user's
+    // consent.
+    bool save();
+    bool saveAs(const std::filesystem::path& path);
+    // Asks "Save changes to ...?" when modified: true to go on (saved or
+    // discarded), false when the user cancelled or the save failed.
+    bool saveModified();
+    // Reads the file again, dropping the tree's changes after asking.
+    bool reload();
+    const std::filesystem::path& filePath() const { return filePath_; }
+    // The last open read only part of the file.
+    bool partialRead() const { return partialRead_; }
+    std::string title() const;
+
+    bool isModified() const { return modified_; }
+    virtual void setModified(bool modified);
+    void setBackupDirty(bool dirty) { backupDirty_ = dirty; }
+    bool isBackupDirty() const { return backupDirty_; }
+
+    // Automatic backup: the interval from the settings at start and from the
+    // options dialog; seconds <= 0 changes nothing.
+    void setBackupInterval(int seconds);
+    int backupInterval() const { return backupInterval_; }
+    // Called by the host's timer.
+    void backupTick();
+
+    bool editMode() const { return editMode_; }
+    void setEditMode(bool editMode);
+
+    // Node marks 0..9; a slot is cleared when its node is deleted.
+    BaseNode* mark(int slot) const { return marks_.at(static_cast<std::size_t>(slot)); }
+    void setMark(int slot, BaseNode* node) { marks_.at(static_cast<std::size_t>(slot)) = node; }
+    // Keeps the current node in the slot, or clears the slot when it
+    // already holds it; tells the debug console.
+    void toggleMark(int slot);
+    // Goes to the node kept in the slot, if any.
+    void goToMark(int slot);
+
+    // The editing commands (CommandIds.h) and the searches.
+    DocumentEditor& editor() { return *editor_; }
+    DocumentSearch& search() { return *search_; }
+    const DocumentSearch& search() const { return *search_; }
+    // Merges the tree below source (another tree, e.g. an imported record)
+    // into the tree below target; see TreeMerger for the results. Refused
+    // outside edit mode.
+    int mergeTree(
+        BaseNode* source, BaseNode* target, const BaseComparator& comparator, BaseMergeTagAndComment& policy);
+
+    // Questions and messages to the user, through the host. Without a host
+    // every question gets its safe answer (No or Cancel).
+    MessageAnswer ask(const std::string& caption, const std::string& text, MessageButtons buttons,
+        MessageIcon icon = MessageIcon::None) const;
+    MessageAnswer askWithDefault(const std::string& caption, const std::string& text, MessageButtons buttons,
+        MessageIcon icon, MessageAnswer defaultAnswer) const;
+    void beep() const;
+
+    // The commands of this document by number; see CommandIds.h.
+    const DocumentCommands& commands() const { return commands_; }
+    CommandState commandState(int id) const { return commands_.state(id); }
+    bool executeCommand(int id) { return commands_.execute(id); }
+
+    // Navigation. Each command ends in goToNode(target, true, true) and does
+    // nothing without a target; the can... tests are its enable states.
+    void goToFirstMove();
+    void goToLastMove();
+    void moveUp();
+    void moveDown();
+    void goToPreviousMoveLastPiece();
+    void goToNextMoveLastPiece();
+    void goToPreviousPiece();
+    void goToNextPiece();
+    void goToRightSibling();
+    void goToLeftSibling();
+    void goToLargestChild();
+    void goToLargerSibling();
+    void goToFewerSibling();
+    bool canGoBack() const { return pathIndex_ >= 0; }
+    bool canGoForward() const { return current_ && current_->down; }
+    bool canGoToRightSibling() const;
+    bool canGoToLeftSibling() const;
+
+    // Tells the views; also drops cached counts when the tree changes.
+    void notify(const UpdateHint& hint);
+    // The moves in a node's subtree, cached while the tree does not change.
+    long long movesBelow(const BaseNode* node) { return moveCounts_.count(node); }
+
+    // NodeDeletionObserver: drops every reference to a node going away.
+    void nodeDeleted(const BaseNode* node) override;
+
+protected:
+    // Empties the tree and the move path.
+    virtual void deleteContents();
+    // Called after a tree was read or created, before the starting node is chosen.
+    virtual void treeLoaded() { }
+    // Writes the node-related status panes.
+    virtual void writeStatus();
+    // Makes node (a move below or beside the current position, e.g. a
+    // clicked next-move hint) the entry of the move path after the current
+    // position, then lets the path go on along the main line below it.
+    void followPathThrough(MoveNode* node);
+    void setStatus(StatusBar bar, int pane, const std::string& text) const;
+    DocumentCommands& mutableCommands() { return commands_; }
+    BaseParser& parser() { return parser_; }
+    BaseSerializer& serializer() { return serializer_; }
+
+private:
+    bool load(const std::filesystem::path& path);
+    bool writeTo(const std::filesystem::path& path);
+    BaseNode* startingNode() const;
+    // Goes to target with the move path kept when target lies on it.
+    void moveAlongPath(BaseNode* target);
+    void goToSiblingBySize(bool larger);
+    void registerCommands();
+    void registerEditingCommands();
+    void updateTitle();
+
+    BaseParser& parser_;
+    BaseSerializer& serializer_;
+    DocumentHost* host_ = nullptr;
+    bool editMode_ = true;
+    bool backupDirty_ = false;
+    bool modified_ = false;
+    bool partialRead_ = false;
+    BranchNode* root_;
+    BaseNode* current_;
+    std::vector<MoveNode*> movePath_;
+    int pathIndex_ = -1;
+    std::array<BaseNode*, 10> marks_ {};
+    std::filesystem::path filePath_;
+    CodePage codePage_ = CodePage::Utf8;
+    int backupInterval_ = 0;
+    MoveCountCache moveCounts_;
+    DocumentCommands commands_;
+    std::unique_ptr<DocumentEditor> editor_;
+    std::unique_ptr<DocumentSearch> search_;
+};
+
+// The backup file of a record: "_backup" before the extension of the file
+// name (any case), or after the name when it has none.
+std::filesystem::path backupFileName(const std::filesystem::path& file);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "document/UpdateHint.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// The two status bars of the main window: the basic one (eight panes) and
+// the Go one (five panes).
+enum class StatusBar { Basic, Go };
+
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+// What the document needs from whoever shows it: the main window implements
+// it, tests implement it with a recording fake. A document without a host
+// shows nothing and answers every question with its safe choice (No or
+// Cancel).
+class DocumentHost {
+public:
+    virtual ~DocumentHost() = default;
+    virtual void notifyViews(const UpdateHint& hint) = 0;
+    virtual void setStatusPane(StatusBar bar, int pane, const std::string& text) = 0;
+    // The document's title: its file name, or "Untitled", with " *" while modified.
+    virtual void setTitle(const std::string& title) = 0;
+    virtual MessageAnswer ask(
+        const std::string& caption, const std::string& text, MessageButtons buttons, MessageIcon icon)
+        = 0;
+    // As ask, with the button that Enter chooses; hosts without default
+    // buttons may ignore it.
+    virtual MessageAnswer askWithDefault(const std::string& caption, const std::string& text,
+        MessageButtons buttons, MessageIcon icon, MessageAnswer /*defaultAnswer*/)
+    {
+        return ask(caption, text, buttons, icon);
+    }
+    virtual void beep() = 0;
+    // Starts the backup timer with the interval (seconds > 0) or stops it;
+    // every tick calls the document's backupTick().
+    virtual void setBackupTimer(int seconds) = 0;
+    // Asks for a file to save under; nothing when the user cancels.
+    virtual std::optional<std::filesystem::path> chooseSaveFile(const std::string& suggestedName) = 0;
+    // The current node changed (the tag tool window follows it).
+    virtual void currentNodeChanged(BaseNode* /*node*/) { }
+    // The text of the main window's search box, as it stands, in the
+    // record's code page. A text that starts with ":" is a logic expression.
+    // Read by the search commands (32845, 32846, 32849) when they run and by
+    // their enable tests after every command, so reading it must change
+    // nothing: adding the text to the box's list is the window's business
+    // when it runs one of those commands.
+    virtual std::string searchText() const { return {}; }
+    // Shows text in the search box (an iterator search moves its number on
+    // after every hit).
+    virtual void setSearchText(const std::string& /*text*/) { }
+    // Opens the instructions of the search expression language.
+    virtual void showSearchInstructions() { }
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "board/GoBoard.h"
+#include "document/TransformableBoardEditorDoc.h"
+
+// The Go document: a GoBoard sized from the record's SZ property.
+class GoEditorDoc : public TransformableBoardEditorDoc {
+public:
+    GoEditorDoc(BaseParser& parser, BaseSerializer& serializer);
+
+    GoBoard& goBoard() { return static_cast<GoBoard&>(*board_); }
+    const GoBoard& goBoard() const { return static_cast<const GoBoard&>(*board_); }
+
+    // A click on the board at (x, y), already mapped back to the tree's
+    // points; (-1, -1) is a pass. A next-move hint goes to that move; on an
+    // empty point, in edit mode, a legal stone of colour (0 black, 1 white;
+    // without explicitColour the opposite of the last move's) becomes a new
+    // move below the current position. Anything else is ignored.
+    void placeStone(bool explicitColour, int colour, int x, int y);
+
+protected:
+    void treeLoaded() override;
+
+private:
+    // Goes to the move of a hint cell at (x, y): the cell's node or the
+    // nearest node above it played there.
+    void goToHintedMove(BaseNode* hinted, int x, int y);
+};

@@ -1,8 +1,0 @@
-#include "game/OperationalFunction.h"
-
-void OperationalFunction::invalidate(std::string message)
-{
-    valid_ = false;
-    if (!message.empty())
-        message_ = std::move(message);
-}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "base/CodePage.h"
+#include "record/Node.h"
+#include "record/SgfTokenizer.h"
+#include "record/TagTable.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class StatusTextSink;
+
+// The code page of a record: its CA property when that names a known
+// charset, otherwise UTF-8 when the bytes are valid UTF-8, otherwise Big5.
+CodePage detectRecordCodePage(std::string_view text);
+
+// The lenient SGF reader: builds as much of the tree as it can, collects
+// warnings in a log, records one error code, and fails only when the text
+// has no first node or when a property after the last ")" meets an error.
+// One parser is reused for every read; it is not re-entrant.
+class BaseParser {
+public:
+    enum ErrorCode { NoError = 0, MalformedError = 1, GameTypeError = 2 };
+
+    BaseParser();
+    virtual ~BaseParser() = default;
+
+    // Reads text into the tree below root (emptied first). The record's code
+    // page is decided from the text unless one is forced; it also becomes
+    // the tag code page (TagTable.h). The tree built so far stays in either
+    // case; see partial() for reads that stopped early.
+    bool parseSgf(std::string_view text, BranchNode* root);
+
+    // Forces the code page of the next reads (for text pasted into an open
+    // record); nothing lets every read decide for itself.
+    void setForcedCodePage(std::optional<CodePage> codePage) { forcedCodePage_ = codePage; }
+    CodePage codePage() const { return codePage_; }
+
+    // True when the last read did not reach the end of the record (an
+    // unexpected character, a truncated file, text after the game): saving
+    // the tree would drop what was not read.
+    bool partial() const { return partial_; }
+    int errorCode() const { return errorCode_; }
+    const std::string& errorText() const { return errorText_; }
+    const std::string& log() const { return log_; }
+
+    // Where PB, PW and RE show their texts; may be absent.
+    void setStatusSink(StatusTextSink* sink) { statusSink_ = sink; }
+
+protected:
+    using Handler = void (BaseParser::*)(const std::string& id, const std::string& value, BaseNode* node);
+
+    virtual void onPlayerName(const std::string& id, const std::string& value, BaseNode* node);
+    virtual void onResult(const std::string& id, const std::string& value, BaseNode* node);
+    virtual void onSymbol(const std::string& id, const std::string& value, BaseNode* node);
+    virtual void onBackground(const std::string& id, const std::string& value, BaseNode* node);
+    virtual void onMarkup(const std::string& id, const std::string& value, BaseNode* node);
+    virtual void reset();
+    virtual void readListMove(BaseNode* node);
+    virtual void onMove(const std::string& id, const std::string& value, BaseNode* node);
+    virtual void numberMove(BaseNode* parent, BaseNode* node);
+    virtual void setListInput(const std::string& text);
+    virtual bool hasListMove();
+
+    // Registers a property that the reader handles itself; with makesContent
+    // the node carrying it is kept as a node of its own.
+    void addHandler(const std::string& id, Handler handler, bool makesContent);
+    void addGameType(const std::string& gameType) { gameTypes_.insert(gameType); }
+
+    void warn(const std::string& text) { log_ += text + "\n"; }
+    void fail(int code, const std::string& text);
+    // Logs the warning for a game-info property read outside the root.
+    void rootCheck(BaseNode* node);
+    void showStatus(int pane, const std::string& text);
+    // Stores a property as a tag of the node being read; the game properties
+    // of the first node go to the root, where the rest of the program looks
+    // for them, even when that node also holds a move or marks.
+    void storeTag(const std::string& id, const std::string& value);
+    // Stores a property as a tag of the node being read, wherever it is.
+    void storeNodeTag(const std::string& id, const std::string& value) { pendingTags_.add(id, value); }
+    int boardSize() const { return boardSize_; }
+
+private:
+    struct HandlerEntry {
+        std::uint64_t key; // the identifier's bytes packed into one integer
+        Handler handler;
+        bool makesContent;
+    };
+    // The handler of an identifier, or null. A handful of entries: a linear
+    // scan beats a tree lookup on every property of a large file.
+    const HandlerEntry* findHandler(std::string_view id) const;
+
+    // False when the first node does not start with ";".
+    bool readHeader(BranchNode* root);
+    void readBody(BranchNode* root);
+    bool readTail(BranchNode* root);
+    bool dispatch(const std::string& id, const std::string& value, BaseNode* node);
+    // Returns true when the node had nothing of its own and was folded into
+    // the node above.
+    bool finishNode(BaseNode* node);
+    void appendPendingTags(BaseNode* node);
+    void appendTags(BaseNode* node, TagTable& tags);
+    // Deletes a folded node; with alsoEmptyHead and when it began a
+    // variation, the variation head too, whose comment and tags go to the
+    // node above the fork. Returns the node that becomes current.
+    BaseNode* removeFolded(BaseNode* node, bool alsoEmptyHead);
+    void noteBoardSize(const std::string& value);
+
+    void onComment(const std::string& id, const std::string& value, BaseNode* node);
+    void onGameType(const std::string& id, const std::string& value, BaseNode* node);
+    void onFileFormat(const std::string& id, const std::string& value, BaseNode* node);
+
+    std::vector<HandlerEntry> handlers_;
+    std::set<std::string> gameTypes_;
+    StatusTextSink* statusSink_ = nullptr;
+    std::optional<CodePage> forcedCodePage_;
+
+    int errorCode_ = NoError;
+    std::string errorText_;
+    std::string log_;
+    std::string text_;
+    SgfTokenizer reader_;
+    TagTable pendingTags_;
+    // The root node's text is read again as the body's first node when it
+    // holds properties the reader handles; its game properties collect here.
+    bool rereadRootNode_ = false;
+    BaseNode* firstBodyNode_ = nullptr;
+    BaseNode* dispatchNode_ = nullptr;
+    BranchNode* root_ = nullptr;
+    TagTable rootTags_;
+    bool nodeHasContent_ = false;
+    bool treePresent_ = true;
+    bool partial_ = false;
+    // The current node was already finished once as a kept node (it became
+    // current again after the variation below it was removed).
+    bool currentFinished_ = false;
+    CodePage codePage_ = CodePage::Utf8;
+    int boardSize_ = 19;
+
+    // SYM and BG values alternate between a head and a point list.
+    bool markHeadNext_ = true;
+    std::string markText_;
+    std::string markColour_;
+};

@@ -1,0 +1,56 @@
+#include "record/SgfTokenizer.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> tokens(std::string_view text, CodePage codePage = CodePage::Utf8)
+{
+    SgfTokenizer tokenizer(text, codePage);
+    std::vector<std::string> out;
+    for (;;) {
+        SgfToken token = tokenizer.next();
+        out.push_back(std::to_string(static_cast<int>(token)) + ":" + std::string(tokenizer.tokenText()));
+        if (token == SgfToken::End)
+            return out;
+    }
+}
+
+} // namespace
+
+TEST(SgfTokenizerTest, SplitsTextIntoTokens)
+{
+    EXPECT_EQ(tokens(" (;GaMe[1]\n B[aa] )x"),
+        (std::vector<std::string> {
+            "3:(", "2:;", "5:GM", "6:1", "5:B", "6:aa", "4:)", "0:<UNKNOWN>", "1:EOF"}));
+    EXPECT_EQ(tokens("abc[1]"), (std::vector<std::string> {"0:<UNKNOWN>", "6:1", "1:EOF"}));
+    EXPECT_EQ(tokens(std::string_view("(;\0;", 4)), (std::vector<std::string> {"3:(", "2:;", "1:EOF"}));
+}
+
+TEST(SgfTokenizerTest, ValuesUnescapeAndJoinSoftLineBreaks)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"[a\\]b\\\\c]", "a]b\\c"},
+        {"[a\\\nb]", "ab"},
+        {"[a\\\r\nb]", "ab"},
+        {"[a\\\n\rb]", "ab"},
+        {"[a\\\n\nb]", "a\nb"},
+        {"[line\r\nbreak]", "line\r\nbreak"},
+        {"[\\:]", ":"},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(tokens(text), (std::vector<std::string> {"6:" + value, "1:EOF"})) << text;
+    EXPECT_EQ(tokens("[open"), (std::vector<std::string> {"1:EOF"}));
+    EXPECT_EQ(tokens("[open\\"), (std::vector<std::string> {"1:EOF"}));
+}
+
+TEST(SgfTokenizerTest, DoubleByteCharactersKeepTheirTrailBytes)
+{
+    EXPECT_EQ(tokens("[\xB3\x5C]", CodePage::Big5), (std::vector<std::string> {"6:\xB3\x5C", "1:EOF"}));
+    EXPECT_EQ(tokens("[\xA1\x5D]", CodePage::Big5), (std::vector<std::string> {"6:\xA1\x5D", "1:EOF"}));
+    EXPECT_EQ(tokens("[\x95\x5C]", CodePage::ShiftJis), (std::vector<std::string> {"6:\x95\x5C", "1:EOF"}));
+    // In UTF-8 the same lead byte does not swallow the "]".
+    EXPECT_EQ(tokens("[\xE4\xB8\xAD][x]", CodePage::Utf8),
+        (std::vector<std::string> {"6:\xE4\xB8\xAD", "6:x", "1:EOF"}));
+}
