@@ -68,4 +68,32 @@ constexpr int kShiftLeft = 32833;
 constexpr int kShiftRight = 32834;
 constexpr int kResetTransform = 32835;
 constexpr int kApplyTransform = 32836;
+
+// Go engine simulation logs (the viewer of GoSimulationLogViewer.h).
+constexpr int kOpenSimulationLog = 32895;
+constexpr int kInsertOneSimulation = 32896;
+constexpr int kDeleteOneSimulation = 32897;
+constexpr int kInsertTenSimulations = 32898;
+constexpr int kInsertHundredSimulations = 32899;
+constexpr int kInsertThousandSimulations = 32900;
+constexpr int kInsertMaximumSimulations = 32901;
+constexpr int kExpandSimulation = 32902;
+constexpr int kMostVisitedChild = 32903;
+constexpr int kNextVisitSibling = 32904;
+constexpr int kPreviousVisitSibling = 32905;
+constexpr int kBestWinRateChild = 32906;
+constexpr int kNextWinRateSibling = 32907;
+constexpr int kPreviousWinRateSibling = 32908;
+constexpr int kWorstWinRateChild = 32909;
+constexpr int kLastIdDescendant = 32910;
+constexpr int kFirstIdChild = 32912;
+constexpr int kNextIdSibling = 32913;
+constexpr int kPreviousIdSibling = 32914;
+constexpr int kReturnToSimulation = 32915;
+constexpr int kMarkSimulationRoot = 32916;
+constexpr int kNextIdUnderRoot = 32917;
+constexpr int kPreviousIdUnderRoot = 32918;
+constexpr int kNextSimulation = 32919;
+constexpr int kPreviousSimulation = 32920;
+constexpr int kShowSelectionProcess = 57607;
 } // namespace CommandId

@@ -1,6 +1,7 @@
 #include "document/GoEditorDoc.h"
 
 #include "board/MainLineKeys.h"
+#include "document/simulation/GoSimulationLogViewer.h"
 #include "record/GameTree.h"
 
 namespace {
@@ -18,7 +19,18 @@ const MoveNode* lastPlayedAtOrAbove(const BaseNode* node)
 
 GoEditorDoc::GoEditorDoc(BaseParser& parser, BaseSerializer& serializer)
     : TransformableBoardEditorDoc(parser, serializer, std::make_unique<GoBoard>())
+    , simulationLog_(std::make_unique<GoSimulationLogViewer>(*this))
 {
+    simulationLog_->registerCommands(mutableCommands());
+}
+
+GoEditorDoc::~GoEditorDoc() = default;
+
+void GoEditorDoc::goToNode(BaseNode* node, bool refreshViews, bool treeChanged)
+{
+    if (simulationLog_ && simulationLog_->everOpened())
+        simulationLog_->refreshStatistics(node);
+    TransformableBoardEditorDoc::goToNode(node, refreshViews, treeChanged);
 }
 
 void GoEditorDoc::treeLoaded()

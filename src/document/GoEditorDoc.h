@@ -3,10 +3,15 @@
 #include "board/GoBoard.h"
 #include "document/TransformableBoardEditorDoc.h"
 
+#include <memory>
+
+class GoSimulationLogViewer;
+
 // The Go document: a GoBoard sized from the record's SZ property.
 class GoEditorDoc : public TransformableBoardEditorDoc {
 public:
     GoEditorDoc(BaseParser& parser, BaseSerializer& serializer);
+    ~GoEditorDoc() override;
 
     GoBoard& goBoard() { return static_cast<GoBoard&>(*board_); }
     const GoBoard& goBoard() const { return static_cast<const GoBoard&>(*board_); }
@@ -18,6 +23,13 @@ public:
     // move below the current position. Anything else is ignored.
     void placeStone(bool explicitColour, int colour, int x, int y);
 
+    // The viewer of Go engine simulation logs that grows its tree in this document.
+    GoSimulationLogViewer& simulationLog() { return *simulationLog_; }
+
+    // Once a simulation log was opened, the statistics in the target's
+    // comment are brought up to date first.
+    void goToNode(BaseNode* node, bool refreshViews, bool treeChanged) override;
+
 protected:
     void treeLoaded() override;
 
@@ -25,4 +37,6 @@ private:
     // Goes to the move of a hint cell at (x, y): the cell's node or the
     // nearest node above it played there.
     void goToHintedMove(BaseNode* hinted, int x, int y);
+
+    std::unique_ptr<GoSimulationLogViewer> simulationLog_;
 };

@@ -365,6 +365,20 @@ BaseExtendData* extendData(BaseNode* node, std::string_view name)
     return (*move->extendData)[static_cast<std::size_t>(slot - 1)].get();
 }
 
+BaseExtendData* setExtendData(MoveNode* node, std::string_view name, std::unique_ptr<BaseExtendData> data)
+{
+    const int slot = extendSlot(name);
+    if (slot == 0)
+        return nullptr;
+    const auto index = static_cast<std::size_t>(slot - 1);
+    if (!node->extendData)
+        node->extendData = std::make_unique<std::vector<std::unique_ptr<BaseExtendData>>>();
+    if (node->extendData->size() <= index)
+        node->extendData->resize(index + 1);
+    (*node->extendData)[index] = std::move(data);
+    return (*node->extendData)[index].get();
+}
+
 void setRootExtendData(std::string_view name, std::unique_ptr<BaseExtendData> data)
 {
     registry().rootObjects[std::string(name)] = std::move(data);

@@ -72,6 +72,10 @@ int extendDataCount();
 // The node's object of that kind, or null. For a BranchNode (the root) the
 // one process-wide object of the kind, or null if none was set.
 BaseExtendData* extendData(BaseNode* node, std::string_view name);
+// Gives a move its object of a registered kind, replacing any it had (a move
+// created before the kind was registered gets its slot now). Returns the
+// object, or null (and drops data) when the kind is not registered.
+BaseExtendData* setExtendData(MoveNode* node, std::string_view name, std::unique_ptr<BaseExtendData> data);
 void setRootExtendData(std::string_view name, std::unique_ptr<BaseExtendData> data);
 
 // Told about every node just before it is destroyed, so that holders of node

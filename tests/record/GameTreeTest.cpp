@@ -153,6 +153,17 @@ TEST_F(GameTreeTest, ExtensionSlotsAreSizedAtCreation)
     setRootExtendData("visits", std::make_unique<Visits>());
     EXPECT_NE(extendData(root, "visits"), nullptr);
 
+    // A move made before a kind was registered gets its slot on demand;
+    // an unregistered kind stores nothing.
+    EXPECT_TRUE(registerExtendData("late"));
+    EXPECT_EQ(extendData(m, "late"), nullptr);
+    auto late = std::make_unique<Visits>();
+    late->count = 9;
+    ASSERT_NE(setExtendData(m, "late", std::move(late)), nullptr);
+    EXPECT_EQ(static_cast<Visits*>(extendData(m, "late"))->count, 9);
+    EXPECT_EQ(static_cast<Visits*>(extendData(m, "visits"))->count, 3);
+    EXPECT_EQ(setExtendData(m, "unknown", std::make_unique<Visits>()), nullptr);
+
     BranchNode* fresh = createRoot(); // a new root clears the registry
     EXPECT_EQ(extendDataCount(), 0);
     delete fresh;

@@ -22,6 +22,8 @@ public:
     virtual void showText(QWidget* parent, const QString& caption, const QString& text) = 0;
     // A record file to open, or nothing when cancelled.
     virtual std::optional<QString> chooseOpenFile(QWidget* parent) = 0;
+    // A Go engine simulation log to open, or nothing when cancelled.
+    virtual std::optional<QString> chooseSimulationLog(QWidget* parent) = 0;
     // A file name to save under, or nothing when cancelled.
     virtual std::optional<QString> chooseSaveFile(QWidget* parent, const QString& suggestedName) = 0;
     virtual std::optional<QColor> chooseColour(QWidget* parent, const QColor& initial) = 0;

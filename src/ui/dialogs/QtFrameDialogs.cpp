@@ -85,6 +85,15 @@ std::optional<QString> QtFrameDialogs::chooseOpenFile(QWidget* parent)
     return path;
 }
 
+std::optional<QString> QtFrameDialogs::chooseSimulationLog(QWidget* parent)
+{
+    QString path = QFileDialog::getOpenFileName(parent, QString::fromUtf8("開啟 Simulation Log"), QString(),
+        QStringLiteral("Simulation logs (*.log *.txt);;All files (*)"));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
 std::optional<QString> QtFrameDialogs::chooseSaveFile(QWidget* parent, const QString& suggestedName)
 {
     QString path = QFileDialog::getSaveFileName(parent, QString(), suggestedName, kSgfFilter);

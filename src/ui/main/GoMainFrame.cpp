@@ -9,6 +9,7 @@
 #include "ui/main/BaseStatusBar.h"
 #include "ui/main/CommandRegistry.h"
 #include "ui/main/SearchCommandTarget.h"
+#include "ui/main/SimulationLogCommands.h"
 #include "ui/main/TabWindowAdapter.h"
 #include "ui/main/ToolBarDefinitions.h"
 #include "ui/main/TreeViewAdapter.h"
@@ -71,6 +72,7 @@ GoMainFrame::GoMainFrame(
     , tabAdapter_(std::make_unique<TabWindowAdapter>(*tabWindow_))
     , treeView_(new GoTreeView(document))
     , treeAdapter_(std::make_unique<TreeViewAdapter>(*treeView_))
+    , simulationLogTarget_(std::make_unique<SimulationLogCommands>(document, dialogs, this))
     , goStatusBar_(new StatusBarGo(this))
 {
     setObjectName(QStringLiteral("GoMainFrame"));
@@ -84,6 +86,7 @@ GoMainFrame::GoMainFrame(
     views_.push_back(treeAdapter_.get());
     // Views first, then the document; the frame and the application come after.
     commands().addTargetFirst(&documentTarget_);
+    commands().addTarget(simulationLogTarget_.get());
     commands().addTargetFirst(tabAdapter_.get());
     commands().addTargetFirst(treeAdapter_.get());
     commands().addTargetFirst(boardView_);
@@ -111,6 +114,7 @@ GoMainFrame::~GoMainFrame()
     commands().removeTarget(tabAdapter_.get());
     commands().removeTarget(searchTarget_.get());
     commands().removeTarget(&documentTarget_);
+    commands().removeTarget(simulationLogTarget_.get());
     views_.clear();
 }
 

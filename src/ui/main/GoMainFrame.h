@@ -17,6 +17,7 @@ class DocumentView;
 class GoBoardView;
 class GoTreeView;
 class SearchCommandTarget;
+class SimulationLogCommands;
 class TabWindowAdapter;
 class StatusBarGo;
 class TreeViewAdapter;
@@ -99,6 +100,7 @@ private:
     GoTreeView* treeView_;
     std::unique_ptr<TreeViewAdapter> treeAdapter_;
     std::unique_ptr<SearchCommandTarget> searchTarget_;
+    std::unique_ptr<SimulationLogCommands> simulationLogTarget_;
     StatusBarGo* goStatusBar_;
     std::vector<DocumentView*> views_;
     QTimer backupTimer_;

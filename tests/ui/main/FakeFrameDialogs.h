@@ -24,6 +24,7 @@ public:
                                                : MessageAnswer::Cancel;
     }
     std::optional<QString> chooseOpenFile(QWidget*) override { return take(openFiles); }
+    std::optional<QString> chooseSimulationLog(QWidget*) override { return take(simulationLogs); }
     std::optional<QString> chooseSaveFile(QWidget*, const QString&) override { return take(saveFiles); }
     std::optional<QColor> chooseColour(QWidget*, const QColor&) override { return take(colours); }
     std::optional<QFont> chooseFont(QWidget*, const QFont&) override { return std::nullopt; }
@@ -39,6 +40,7 @@ public:
     std::deque<MessageAnswer> answers;
     std::vector<std::string> questions;
     std::deque<std::optional<QString>> openFiles;
+    std::deque<std::optional<QString>> simulationLogs;
     std::deque<std::optional<QString>> saveFiles;
     std::deque<std::optional<QColor>> colours;
     std::deque<std::optional<int>> intervals;
