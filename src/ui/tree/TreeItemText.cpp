@@ -37,8 +37,12 @@ QString treeItemText(const BaseNode* node, CodePage codePage, int boardSize)
         return QStringLiteral("SetupNode");
     const QChar colour = move->color == 0 ? QChar('B') : QChar('W');
     QString text;
+    const bool onBoard = move->x >= 0 && move->y >= 0 && move->x < boardSize && move->y < boardSize;
     if (move->isPass()) {
         text = QStringLiteral("Pass --- %1[]").arg(colour);
+    } else if (!onBoard) {
+        // Such as the end node of a logged simulation: no label or point fits.
+        text = QStringLiteral("Off board --- %1").arg(colour);
     } else {
         text = QStringLiteral("%1 %2 --- %3[%4%5]")
                    .arg(QString::fromStdString(BoardGeometry::columnLabel(move->x)))

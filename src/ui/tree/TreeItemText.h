@@ -14,6 +14,7 @@
 //                           "D 4 --- B[DP]" for black at x = 3, y = 15 on
 //                           19 x 19, then " " + its first GO value if any
 //   a pass                  "Pass --- B[]" (and the GO value)
+//   a point off the board   "Off board --- B" (and the GO value)
 //   a node without a stone  "SetupNode"
 // In the SGF point a coordinate v < 26 shows as the letter 'A' + v; larger
 // ones continue with the characters from '1' (v = 26) on. GO values are

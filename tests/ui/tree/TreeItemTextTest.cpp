@@ -25,6 +25,8 @@ TEST(TreeItemTextTest, MoveTextsAndIcons)
         {35, 26, 27, 1, true, "", "1 8 --- W[12]", 3}, // from 26 on: '1', '2', ...
         {35, 25, 25, 5, true, "", "0 10 --- W[ZZ]", 3}, // any colour but 0 is white
         {19, -1, -1, 0, true, "", "Pass --- B[]", 2},
+        {7, 7, -1, 1, true, "", "Off board --- W", 3}, // a simulation's end node
+        {7, 3, 7, 0, true, "", "Off board --- B", 2},
         {19, 2, 3, 0, true, "GO[good]C[x]", "C 16 --- B[CD] good", 2},
         {19, 0, 0, 0, false, "", "SetupNode", 1},
     };
