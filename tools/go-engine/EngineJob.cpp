@@ -2,8 +2,10 @@
 
 #include "CycleCheck.h"
 #include "GamePosition.h"
+#include "LoopReport.h"
 #include "MctsSearch.h"
 #include "Playout.h"
+#include "StaticEvaluator.h"
 
 #include <ostream>
 #include <random>
@@ -46,6 +48,16 @@ GamePosition positionAfter(const GamePosition& position, int point)
     return after;
 }
 
+// What the answer can add about positions beyond its value: the loop its
+// move closes and the relevance zones the boards prove.
+void addFindings(
+    const JobArguments& job, const GamePosition& position, const GamePosition& after, JobAnswer& answer)
+{
+    answer.loop = loopClosedBy(job.path, {position.toMove, answer.point});
+    answer.jobZone = whiteWinZone(position.board, job.komi);
+    answer.childZone = whiteWinZone(after.board, job.komi);
+}
+
 } // namespace
 
 bool answerJob(const JobArguments& job, std::uint64_t seed, JobAnswer& answer, std::string& error)
@@ -58,6 +70,7 @@ bool answerJob(const JobArguments& job, std::uint64_t seed, JobAnswer& answer, s
     answer.legalHere = legalMoves(position.board, position.toMove, position.passesInARow, position.history);
     if (position.gameOver()) {
         answerFinishedGame(job, position, answer);
+        addFindings(job, position, positionAfter(position, answer.point), answer);
         if (job.cycleKeys)
             answer.hasCycle = false;
         return true;
@@ -75,6 +88,7 @@ bool answerJob(const JobArguments& job, std::uint64_t seed, JobAnswer& answer, s
     answer.last = (open & ~pointBit(result.point)) == 0;
     GamePosition after = positionAfter(position, result.point);
     answer.legalAfter = legalMoves(after.board, after.toMove, after.passesInARow, after.history);
+    addFindings(job, position, after, answer);
     if (job.cycleKeys)
         answer.hasCycle = winningLineHasKey(job, search, result);
     return true;

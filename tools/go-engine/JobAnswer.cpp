@@ -15,6 +15,12 @@ std::string formatAnswer(const JobAnswer& answer)
     line += answer.last ? " LAST[1]" : " LAST[0]";
     line += " CLEGALBITMAP[" + formatUnsigned(answer.legalHere) + "]";
     line += " RLEGALBITMAP[" + formatUnsigned(answer.legalAfter) + "]";
+    if (answer.loop)
+        line += " LOOP[" + *answer.loop + "]";
+    if (answer.jobZone)
+        line += " RRZONEBITMAP[" + formatUnsigned(*answer.jobZone) + "]";
+    if (answer.childZone)
+        line += " CRZONEBITMAP[" + formatUnsigned(*answer.childZone) + "]";
     if (answer.hasCycle)
         line += *answer.hasCycle ? " HAS_CYCLE[TRUE]" : " HAS_CYCLE[FALSE]";
     return line;

@@ -21,7 +21,7 @@ std::vector<Bitboard> components(Bitboard mask)
 
 } // namespace
 
-Bitboard unconditionallyAlive(const EngineBoard& board, Colour colour)
+UnconditionalLife unconditionalLife(const EngineBoard& board, Colour colour)
 {
     Bitboard own = board.stonesOf(colour);
     std::vector<Bitboard> chains = components(own);
@@ -61,12 +61,32 @@ Bitboard unconditionallyAlive(const EngineBoard& board, Colour colour)
         }
     }
 
-    Bitboard alive = 0;
+    UnconditionalLife life;
     for (std::size_t c = 0; c < chains.size(); ++c) {
-        if (chainAlive[c])
-            alive |= chains[c];
+        if (!chainAlive[c])
+            continue;
+        life.stones |= chains[c];
+        const Bitboard liberties = neighbours(chains[c]) & empty;
+        for (std::size_t r = 0; r < regions.size(); ++r) {
+            const Bitboard regionEmpty = regions[r] & empty;
+            if (regionAlive[r] && regionEmpty && (regionEmpty & ~liberties) == 0)
+                life.regions |= regions[r];
+        }
     }
-    return alive;
+    return life;
+}
+
+Bitboard unconditionallyAlive(const EngineBoard& board, Colour colour)
+{
+    return unconditionalLife(board, colour).stones;
+}
+
+std::optional<Bitboard> whiteWinZone(const EngineBoard& board, double komi)
+{
+    const UnconditionalLife life = unconditionalLife(board, Colour::White);
+    if (!life.stones || kPointCount - 2 * popCount(life.stones) > komi)
+        return std::nullopt;
+    return life.stones | life.regions;
 }
 
 std::optional<Colour> staticWinner(const EngineBoard& board, double komi)

@@ -1,6 +1,7 @@
 #include "EngineJob.h"
 
 #include "Diagram.h"
+#include "LoopReport.h"
 #include "board/PositionKeyCalculator.h"
 #include "record/GameTree.h"
 
@@ -194,6 +195,14 @@ bool hasExactFormat(const std::string& line, bool& hasCycleTag)
     bool tags = literal(" WR[") && charsFrom("01", 1) && literal(".") && charsFrom(digits, 4)
         && literal("] CWIN[") && charsFrom("012", 1) && literal("] LAST[") && charsFrom("01", 1)
         && literal("] CLEGALBITMAP[") && decimal() && literal("] RLEGALBITMAP[") && decimal() && literal("]");
+    if (literal(" LOOP[")) {
+        tags = tags && charsFrom("@ABCDEFG", 4);
+        while (charsFrom("@ABCDEFG", 2)) { }
+        tags = tags && decimal() && literal("]");
+    }
+    for (const char* zone : {" RRZONEBITMAP[", " CRZONEBITMAP["})
+        if (literal(zone))
+            tags = tags && decimal() && literal("]");
     hasCycleTag = literal(" HAS_CYCLE[") && (literal("TRUE]") || literal("FALSE]"));
     return move && tags && at == line.size();
 }
@@ -205,6 +214,8 @@ TEST(EngineJobTest, LineFormatIsExact)
         "PATH=;B[DD];W[CE]:IGNORE=B[CC][DC][@@]" + kEditorTail,
         "PATH=;B[DD];W[CE];B[@@]" + kEditorTail + ":DO_CHECK_CYCLE=1,2,3",
         "PATH=" + pathTo(kCapture, Colour::Black) + kEditorTail + ":DO_CHECK_CYCLE=7",
+        "PATH=;B[DD];W[@@];B[@@]" + kEditorTail + ":DO_CHECK_CYCLE=1",
+        "PATH=" + pathTo(kWhiteLives, Colour::Black) + kEditorTail,
     };
     for (const std::string& configuration : configurations) {
         std::string line = answerTo(configuration);
@@ -214,6 +225,57 @@ TEST(EngineJobTest, LineFormatIsExact)
         EXPECT_LT(std::stoull(*readAsTheEditorDoes(line).tag("CLEGALBITMAP")), 1ull << 50) << line;
     }
     EXPECT_EQ(answerTo("PATH=;B[DD]" + kEditorTail)[0], 'W');
+}
+
+TEST(EngineJobTest, LoopsAreTheCyclesOfPassesThatTheKeysShow)
+{
+    using go_engine::PathMove;
+    const PathMove blackPass {Colour::Black, go_engine::kPassPoint};
+    const PathMove whitePass {Colour::White, go_engine::kPassPoint};
+    const PathMove d4 {Colour::Black, go_engine_test::pointAt(3, 3)};
+    const PathMove c5 {Colour::White, go_engine_test::pointAt(2, 4)};
+    struct Case {
+        const char* name;
+        std::vector<PathMove> path;
+        PathMove answer;
+        std::optional<std::string> loop;
+    };
+    const Case cases[] = {
+        {"a third pass returns to the position after the first", {d4, whitePass, blackPass}, whitePass,
+            "@@@@1"},
+        {"the nearest repeated position closes the loop", {d4, whitePass, blackPass, whitePass}, blackPass,
+            "@@@@1"},
+        {"two passes do not repeat a position", {d4, c5, blackPass}, whitePass, std::nullopt},
+        {"a stone never brings a key back", {blackPass, whitePass}, d4, std::nullopt},
+        {"nor does a pass after a stone", {d4, c5}, blackPass, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(go_engine::loopClosedBy(c.path, c.answer), c.loop) << c.name;
+
+    // The answer of a finished game closes the loop: the editor's tree has the
+    // position after the third pass already, two moves up.
+    const std::string line = answerTo("PATH=;B[DD];W[@@];B[@@]" + kEditorTail);
+    EXPECT_EQ(readAsTheEditorDoes(line).tag("LOOP"), "@@@@1") << line;
+    EXPECT_EQ(readAsTheEditorDoes(answerTo("PATH=;B[DD];W[CE]" + kEditorTail)).tag("LOOP"), std::nullopt);
+}
+
+TEST(EngineJobTest, RelevanceZonesOnlyWhereTheBoardProvesWhitesWin)
+{
+    // White's living group with its two eyes.
+    const Bitboard zone = pointsMarked(kWhiteLives, 'O') | go_engine::pointBit(0) | go_engine::pointBit(2);
+    const std::string lives = "PATH=" + pathTo(kWhiteLives, Colour::Black);
+    EditorReading reading = readAsTheEditorDoes(answerTo(lives + kEditorTail));
+    EXPECT_EQ(reading.tag("RRZONEBITMAP"), std::to_string(zone)) << reading.rest;
+    EXPECT_EQ(reading.tag("CRZONEBITMAP"), std::to_string(zone)) << reading.rest;
+    // Without the komi that one living group settles, and without a living
+    // White group, the board proves nothing.
+    reading
+        = readAsTheEditorDoes(answerTo(lives + kEditorTail.substr(0, kEditorTail.find(":KOMI")) + ":KOMI=0"));
+    EXPECT_EQ(reading.tag("RRZONEBITMAP"), std::nullopt) << reading.rest;
+    EXPECT_EQ(reading.tag("CRZONEBITMAP"), std::nullopt) << reading.rest;
+    reading = readAsTheEditorDoes(answerTo("PATH=;B[DD];W[CE]" + kEditorTail));
+    EXPECT_EQ(reading.tag("RRZONEBITMAP"), std::nullopt) << reading.rest;
+    EXPECT_EQ(reading.tag("CRZONEBITMAP"), std::nullopt) << reading.rest;
 }
 
 TEST(EngineJobTest, IgnoredMovesAreNeverReturned)

@@ -1,6 +1,7 @@
 #include "StaticEvaluator.h"
 
 #include "Diagram.h"
+#include "FastRandom.h"
 #include "GamePosition.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,41 @@ TEST(StaticEvaluatorTest, DecidesOnlyWhatNoMoveCanChange)
     };
     for (const Case& c : cases)
         EXPECT_EQ(go_engine::staticWinner(boardOf(c.rows), c.komi), c.winner) << c.name;
+}
+
+// The zone proves White's win by itself: however the rest of the board is
+// filled in, by either colour with captures, the boards agree on the zone
+// and White's group still lives.
+TEST(StaticEvaluatorTest, WhiteWinZoneProvesTheWinWhateverStandsOutsideIt)
+{
+    const Rows cases[] = {
+        {".O.OX..", "OOOOX..", "XXXXX..", ".......", ".......", ".......", "......."},
+        // One eye holds a Black stone beside its empty point.
+        {"OX.O.O.", "OOOOOOO", ".......", ".......", ".......", ".......", "......."},
+    };
+    go_engine::FastRandom random(11);
+    for (const Rows& rows : cases) {
+        const go_engine::EngineBoard start = boardOf(rows);
+        const auto zone = go_engine::whiteWinZone(start, 48.5);
+        ASSERT_TRUE(zone);
+        const go_engine::Bitboard stones = go_engine::unconditionallyAlive(start, Colour::White);
+        EXPECT_EQ(*zone & stones, stones);
+        EXPECT_NE(*zone & ~stones, 0u) << "the eyes belong to the zone";
+        EXPECT_FALSE(go_engine::whiteWinZone(start, 7.5));
+        for (int trial = 0; trial < 200; ++trial) {
+            go_engine::EngineBoard board = start;
+            for (int move = 0; move < 60; ++move) {
+                const int point = static_cast<int>(random.below(go_engine::kPointCount));
+                if (*zone & go_engine::pointBit(point))
+                    continue;
+                board.play(random.below(2) ? Colour::White : Colour::Black, point);
+            }
+            ASSERT_EQ(go_engine::unconditionallyAlive(board, Colour::White) & stones, stones);
+            ASSERT_EQ(go_engine::staticWinner(board, 48.5), Colour::White);
+        }
+    }
+    EXPECT_FALSE(go_engine::whiteWinZone(
+        boardOf({"...X...", ".......", ".......", ".......", ".......", ".......", "......."}), 48.5));
 }
 
 } // namespace
