@@ -16,11 +16,10 @@ namespace {
 class RandomGame {
 public:
     explicit RandomGame(int moves)
-        : root_(createRoot())
     {
         std::mt19937 random(2024);
         GoBoard board(19);
-        BaseNode* node = root_;
+        BaseNode* node = root_.get();
         int previousColour = 1;
         for (int played = 0; played < moves;) {
             const int x = static_cast<int>(random() % 19);
@@ -38,15 +37,10 @@ public:
         }
         last_ = node;
     }
-    ~RandomGame()
-    {
-        clearTree(root_);
-        delete root_;
-    }
     BaseNode* last() const { return last_; }
 
 private:
-    BranchNode* root_;
+    TreeRoot root_ = createRoot();
     BaseNode* last_ = nullptr;
 };
 

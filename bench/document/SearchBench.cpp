@@ -4,13 +4,13 @@
 // over the tree, and a code-page-blind std::string_view::find).
 // Run: build/<release dir>/bench/document/search_bench
 #include "document/CommandIds.h"
-#include "record/GameTree.h"
 #include "document/GoEditorDoc.h"
+#include "document/KeywordSearch.h"
+#include "document/Preorder.h"
+#include "document/expression/LogicExpression.h"
+#include "record/GameTree.h"
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
-#include "document/KeywordSearch.h"
-#include "document/expression/LogicExpression.h"
-#include "document/Preorder.h"
 #include "record/TagTable.h"
 #include "sgf-gen/SgfGenerator.h"
 
@@ -38,12 +38,13 @@ const std::string& recordText()
 
 BranchNode* record()
 {
-    static BranchNode* root = [] {
-        BranchNode* tree = createRoot();
+    // Kept for the whole process: every benchmark searches the same record.
+    static BranchNode* const root = [] {
+        TreeRoot tree = createRoot();
         GoSgfParser parser;
-        parser.parseSgf(recordText(), tree);
+        parser.parseSgf(recordText(), tree.get());
         flushAllTags();
-        return tree;
+        return tree.release();
     }();
     return root;
 }

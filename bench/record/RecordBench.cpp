@@ -40,7 +40,8 @@ void readLargeRecord(benchmark::State& state)
 {
     const std::string& text = largeRecord();
     GoSgfParser parser;
-    BranchNode* root = createRoot();
+    const TreeRoot tree = createRoot();
+    BranchNode* root = tree.get();
     long long nodes = 0;
     double bytesPerNode = 0;
     for (auto _ : state) {
@@ -59,8 +60,6 @@ void readLargeRecord(benchmark::State& state)
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
     state.counters["nodes"] = static_cast<double>(nodes);
     state.counters["heap_bytes_per_node"] = bytesPerNode;
-    clearTree(root);
-    delete root;
 }
 
 void writeLargeRecord(benchmark::State& state)
@@ -68,7 +67,8 @@ void writeLargeRecord(benchmark::State& state)
     const std::string& text = largeRecord();
     GoSgfParser parser;
     GoSgfSerializer serializer;
-    BranchNode* root = createRoot();
+    const TreeRoot tree = createRoot();
+    BranchNode* root = tree.get();
     parser.parseSgf(text, root);
     std::size_t written = 0;
     for (auto _ : state) {
@@ -78,8 +78,6 @@ void writeLargeRecord(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * written));
     state.counters["MB"] = static_cast<double>(written) / 1e6;
-    clearTree(root);
-    delete root;
 }
 
 // A record of three million nodes with many variations, split into files.

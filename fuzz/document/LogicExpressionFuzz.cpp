@@ -1,11 +1,11 @@
 // Compiles arbitrary bytes as a search-box logic expression (and as
 // keywords) and runs it on every node of a small record, in UTF-8 and in
 // Big5: compiling never fails without a reason, and evaluating never fails.
+#include "document/KeywordSearch.h"
+#include "document/Preorder.h"
+#include "document/expression/LogicExpression.h"
 #include "record/GameTree.h"
 #include "record/GoSgfParser.h"
-#include "document/KeywordSearch.h"
-#include "document/expression/LogicExpression.h"
-#include "document/Preorder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,14 +15,15 @@ namespace {
 
 BranchNode* fixture()
 {
-    static BranchNode* root = [] {
-        BranchNode* tree = createRoot();
+    // Kept for the whole process: every input is tried on the same record.
+    static BranchNode* const root = [] {
+        TreeRoot tree = createRoot();
         GoSgfParser parser;
         parser.parseSgf(
             "(;GM[1]SZ[9]C[root = 3.];B[cc]C[Fight \xB3\\ here]XV[7][x]ZV[-2.5e3];W[gg]C[step = 12. ok]"
             "(;B[gc]C[Ko fight]XV[4];W[gd]C[step = 5.]XV[0])(;B[cg]C[step = 4.]XV[4][11];MA[aa]))",
-            tree);
-        return tree;
+            tree.get());
+        return tree.release();
     }();
     return root;
 }

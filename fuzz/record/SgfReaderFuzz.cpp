@@ -32,11 +32,10 @@ void checkLinks(const BaseNode* root)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static GoSgfParser parser;
-    static BranchNode* root = createRoot();
-    parser.parseSgf(std::string_view(reinterpret_cast<const char*>(data), size), root);
-    checkLinks(root);
-    countMoves(root);
+    const TreeRoot root = createRoot();
+    parser.parseSgf(std::string_view(reinterpret_cast<const char*>(data), size), root.get());
+    checkLinks(root.get());
+    countMoves(root.get());
     flushAllTags();
-    clearTree(root);
     return 0;
 }

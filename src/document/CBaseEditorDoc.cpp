@@ -2,11 +2,11 @@
 
 #include "base/DebugConsole.h"
 #include "base/FileIo.h"
-#include "record/BaseParser.h"
-#include "record/BaseSerializer.h"
 #include "document/CommandIds.h"
 #include "document/DocumentEditor.h"
 #include "document/DocumentSearch.h"
+#include "record/BaseParser.h"
+#include "record/BaseSerializer.h"
 #include "record/TagTable.h"
 
 #include <algorithm>
@@ -53,7 +53,7 @@ CBaseEditorDoc::CBaseEditorDoc(BaseParser& parser, BaseSerializer& serializer)
     : parser_(parser)
     , serializer_(serializer)
     , root_(createRoot())
-    , current_(root_)
+    , current_(root_.get())
     , editor_(std::make_unique<DocumentEditor>(*this))
     , search_(std::make_unique<DocumentSearch>(*this))
 {
@@ -65,9 +65,10 @@ CBaseEditorDoc::CBaseEditorDoc(BaseParser& parser, BaseSerializer& serializer)
 CBaseEditorDoc::~CBaseEditorDoc()
 {
     flushAllTags();
-    clearTree(root_);
+    // The tree goes while the document is whole: observers told about its
+    // nodes may still ask the document (its code page, its current node).
+    root_.reset();
     removeNodeDeletionObserver(this);
-    delete root_;
 }
 
 void CBaseEditorDoc::setHost(DocumentHost* host)
@@ -129,7 +130,7 @@ void CBaseEditorDoc::nodeDeleted(const BaseNode* node)
         if (slot == node)
             slot = nullptr;
     if (current_ == node)
-        current_ = root_;
+        current_ = root();
     auto it = std::find(movePath_.begin(), movePath_.end(), node);
     if (it != movePath_.end()) {
         movePath_.erase(it, movePath_.end());
@@ -141,7 +142,7 @@ void CBaseEditorDoc::nodeDeleted(const BaseNode* node)
 
 void CBaseEditorDoc::goToNode(BaseNode* node, bool refreshViews, bool treeChanged)
 {
-    current_ = node ? node : root_;
+    current_ = node ? node : root();
     updateMovePath(current_);
     writeStatus();
     if (refreshViews)
@@ -242,7 +243,7 @@ void CBaseEditorDoc::writeStatus()
     const auto* m = static_cast<const MoveNode*>(move);
     setStatus(StatusBar::Basic, 5, formatPane("Move#: %lld", m ? m->moveNumber : 0));
     setStatus(StatusBar::Basic, 7, formatPane("Current Jobs#: %lld", m ? m->jobMarkCount : 0));
-    setStatus(StatusBar::Basic, 4, formatPane("Node#: %lld", movesBelow(m ? move : root_)));
+    setStatus(StatusBar::Basic, 4, formatPane("Node#: %lld", movesBelow(m ? move : root())));
 
     BaseNode* head = current_->isBranch() ? current_ : nearestBranchAbove(current_);
     int position = 1;
@@ -297,18 +298,18 @@ void CBaseEditorDoc::setEditMode(bool editMode)
 void CBaseEditorDoc::deleteContents()
 {
     flushAllTags();
-    clearTree(root_);
+    clearTree(root());
     movePath_.clear();
     pathIndex_ = -1;
-    current_ = root_;
+    current_ = root();
     moveCounts_.clear();
 }
 
 BaseNode* CBaseEditorDoc::startingNode() const
 {
-    BaseNode* node = root_->down;
+    BaseNode* node = root()->down;
     if (!node)
-        return root_;
+        return root();
     while (!node->isBranch() && node->down && !node->down->isBranch())
         node = node->down;
     return node;
@@ -337,7 +338,7 @@ bool CBaseEditorDoc::load(const fs::path& path)
         ask("Open", "Cannot open the file " + path.string() + ".", MessageButtons::Ok, MessageIcon::Error);
         return false;
     }
-    bool parsed = parser_.parseSgf(*text, root_);
+    bool parsed = parser_.parseSgf(*text, root());
     codePage_ = parser_.codePage();
     if (!parsed)
         debugConsole() << "parse failed : " << parser_.log() << "\r\n";
@@ -412,7 +413,7 @@ bool CBaseEditorDoc::writeTo(const fs::path& path)
 {
     setTagCodePage(codePage_);
     std::string error;
-    if (!writeFileAtomically(path, writeSgf(root_, serializer_), &error)) {
+    if (!writeFileAtomically(path, writeSgf(root(), serializer_), &error)) {
         ask("Save", "The record could not be saved: " + error, MessageButtons::Ok, MessageIcon::Error);
         return false;
     }
@@ -472,7 +473,7 @@ void CBaseEditorDoc::backupTick()
 
 void CBaseEditorDoc::goToFirstMove()
 {
-    moveAlongPath(nearestMoveAbove(current_) ? firstMoveOf(root_) : root_);
+    moveAlongPath(nearestMoveAbove(current_) ? firstMoveOf(root()) : root());
 }
 
 void CBaseEditorDoc::goToLastMove()

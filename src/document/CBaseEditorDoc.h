@@ -3,8 +3,8 @@
 #include "base/CodePage.h"
 #include "document/DocumentCommands.h"
 #include "document/DocumentHost.h"
-#include "record/GameTree.h"
 #include "document/MoveCountCache.h"
+#include "record/GameTree.h"
 
 #include <array>
 #include <filesystem>
@@ -34,7 +34,7 @@ public:
     void setHost(DocumentHost* host);
     DocumentHost* host() const { return host_; }
 
-    BranchNode* root() const { return root_; }
+    BranchNode* root() const { return root_.get(); }
     BaseNode* current() const { return current_; }
     const std::vector<MoveNode*>& movePath() const { return movePath_; }
     int pathIndex() const { return pathIndex_; }
@@ -178,7 +178,7 @@ private:
     bool backupDirty_ = false;
     bool modified_ = false;
     bool partialRead_ = false;
-    BranchNode* root_;
+    TreeRoot root_;
     BaseNode* current_;
     std::vector<MoveNode*> movePath_;
     int pathIndex_ = -1;

@@ -51,14 +51,15 @@ void handOverAnnotations(BaseNode* from, BaseNode* to)
     unbindTags(false);
 }
 
-BranchNode* createRoot()
+TreeRoot createRoot()
 {
-    ExtendRegistry& r = registry();
-    r.slotByName.clear();
-    r.nameBySlot.clear();
-    r.count = 0;
-    r.rootObjects.clear();
-    return new BranchNode;
+    return TreeRoot(new BranchNode);
+}
+
+void TreeDeleter::operator()(BranchNode* root) const noexcept
+{
+    deleteSubtree(root->down);
+    destroyNode(root);
 }
 
 BranchNode* insertBranchBelow(BaseNode* node)
@@ -347,6 +348,11 @@ int extendSlot(std::string_view name)
 int extendDataCount()
 {
     return registry().count;
+}
+
+void clearExtendRegistry()
+{
+    registry() = ExtendRegistry {};
 }
 
 BaseExtendData* extendData(BaseNode* node, std::string_view name)

@@ -2,6 +2,7 @@
 
 #include "record/Node.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,8 +11,18 @@
 // None of them recurses along lines of play, so a line of a million moves is
 // handled in constant stack space.
 
-// A new root; also clears the extension registry.
-BranchNode* createRoot();
+// Tears a tree down: every node below the root, then the root itself, each
+// told to the deletion observers and dropped from the tag cache first.
+struct TreeDeleter {
+    void operator()(BranchNode* root) const noexcept;
+};
+// The owner of a tree, held by its root. Nodes below the root stay owned by
+// the tree and are destroyed only by the operations of this header.
+using TreeRoot = std::unique_ptr<BranchNode, TreeDeleter>;
+
+// A new, empty tree. The extension registry is left as it is: trees that
+// exist at the same time share it.
+TreeRoot createRoot();
 
 // Attaches move below parent as its continuation when parent has none;
 // otherwise move becomes the last alternative of the fork below parent (a
@@ -69,6 +80,10 @@ bool setJobMark(BaseNode* node, bool flag);
 bool registerExtendData(const std::string& name);
 int extendSlot(std::string_view name);
 int extendDataCount();
+// Forgets every kind and the root objects. Moves created before keep the
+// slots they were sized with, so call it only while no tree carries
+// extension data.
+void clearExtendRegistry();
 // The node's object of that kind, or null. For a BranchNode (the root) the
 // one process-wide object of the kind, or null if none was set.
 BaseExtendData* extendData(BaseNode* node, std::string_view name);

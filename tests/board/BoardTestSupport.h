@@ -12,11 +12,6 @@ class TestTree {
 public:
     TestTree() = default;
     explicit TestTree(const std::string& sgf) { EXPECT_TRUE(GoSgfParser().parseSgf(sgf, root)) << sgf; }
-    ~TestTree()
-    {
-        clearTree(root);
-        delete root;
-    }
     TestTree(const TestTree&) = delete;
     TestTree& operator=(const TestTree&) = delete;
 
@@ -29,7 +24,8 @@ public:
         return n;
     }
 
-    BranchNode* root = createRoot();
+    TreeRoot owner = createRoot();
+    BranchNode* root = owner.get();
 };
 
 // Appends a move below parent, numbered as the editor numbers a placed stone.

@@ -9,12 +9,6 @@ namespace {
 
 class KeyTableTest : public testing::Test {
 protected:
-    ~KeyTableTest() override
-    {
-        clearTree(root);
-        delete root;
-    }
-
     MoveNode* play(BaseNode* parent, int colour, BoardPoint point)
     {
         auto* move = new MoveNode;
@@ -27,7 +21,8 @@ protected:
 
     static KeyMove single(BoardPoint point) { return KeyMove {{point, kPassPoint}, 1}; }
 
-    BranchNode* root = createRoot();
+    TreeRoot tree = createRoot();
+    BranchNode* root = tree.get();
     GoDbHashTable go;
     DBHashTable base {7};
 };

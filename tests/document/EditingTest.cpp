@@ -2,12 +2,12 @@
 #include "base/FileIo.h"
 #include "document/CommandIds.h"
 #include "document/DocumentEditor.h"
-#include "record/GameTree.h"
 #include "document/GoEditorDoc.h"
-#include "record/GoSgfParser.h"
-#include "record/GoSgfSerializer.h"
 #include "document/Preorder.h"
 #include "document/TrunkMajorMergeTagAndComment.h"
+#include "record/GameTree.h"
+#include "record/GoSgfParser.h"
+#include "record/GoSgfSerializer.h"
 #include "support/FakeDocumentHost.h"
 #include "support/TreeDump.h"
 
@@ -168,13 +168,11 @@ TEST_F(EditingTest, ReadOnlyModeChangesNothing)
     document.board().setRotation(1);
     document.applyTransformToTree(document.root());
 
-    BranchNode* imported = createRoot();
-    ASSERT_TRUE(parser.parseSgf("(;GM[1];B[aa];W[ee])", imported));
+    const TreeRoot imported = createRoot();
+    ASSERT_TRUE(parser.parseSgf("(;GM[1];B[aa];W[ee])", imported.get()));
     TrunkMajorMergeTagAndComment policy;
-    EXPECT_EQ(
-        document.mergeTree(imported, document.root(), BaseComparator(), policy), DocumentEditor::kRefused);
-    clearTree(imported);
-    delete imported;
+    EXPECT_EQ(document.mergeTree(imported.get(), document.root(), BaseComparator(), policy),
+        DocumentEditor::kRefused);
 
     EXPECT_EQ(sgf(), before);
     EXPECT_TRUE(host.questions.empty());
@@ -306,7 +304,8 @@ TEST_F(EditingTest, StepBackRedrawsThePointAsShown)
 TEST_F(EditingTest, MergingAnImportedLine)
 {
     open("(;GM[1];B[aa](;W[bb]C[old]XX[keep])(;W[dd]))");
-    BranchNode* imported = createRoot();
+    const TreeRoot importedTree = createRoot();
+    BranchNode* imported = importedTree.get();
     ASSERT_TRUE(parser.parseSgf("(;GM[1];B[aa];W[bb]C[new]XX[other]YY[1];B[cc]C[c]ZZ[2])", imported));
     TrunkMajorMergeTagAndComment policy;
     const std::string merged = "(;GM[1];B[AA](;W[BB]C[old\nnew]XX[keep]YY[1];B[CC]C[c]ZZ[2])(;W[DD]))";
@@ -323,6 +322,4 @@ TEST_F(EditingTest, MergingAnImportedLine)
         document.mergeTree(importedEnd, node("dd"), BaseComparator(), policy), TreeMerger::kLinesDiffer);
     EXPECT_EQ(document.mergeTree(node("dd"), node("bb"), BaseComparator(), policy), TreeMerger::kSameTree);
     EXPECT_EQ(sgf(), merged);
-    clearTree(imported);
-    delete imported;
 }

@@ -1,7 +1,7 @@
 #include "document/KeywordSearch.h"
 
-#include "record/GameTree.h"
 #include "document/Preorder.h"
+#include "record/GameTree.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -120,7 +120,8 @@ TEST(KeywordSearchTest, ModesAndMatchPositions)
 TEST(PreorderTest, WalksBothWaysLikeARecursivePreorder)
 {
     std::mt19937 random(3);
-    BranchNode* root = createRoot();
+    const TreeRoot tree = createRoot();
+    BranchNode* root = tree.get();
     std::vector<BaseNode*> nodes {root};
     for (int i = 0; i < 400; ++i) {
         BaseNode* parent = nodes[random() % nodes.size()];
@@ -138,6 +139,4 @@ TEST(PreorderTest, WalksBothWaysLikeARecursivePreorder)
     for (BaseNode* n = preorderLast(root); n; n = preorderPrevious(n))
         backward.insert(backward.begin(), n);
     EXPECT_EQ(backward, expected);
-    clearTree(root);
-    delete root;
 }

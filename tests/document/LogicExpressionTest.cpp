@@ -1,8 +1,8 @@
 #include "document/expression/LogicExpression.h"
 
+#include "document/Preorder.h"
 #include "record/GameTree.h"
 #include "record/GoSgfParser.h"
-#include "document/Preorder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,6 @@ const char* const kFixture
 class LogicExpressionTest : public ::testing::Test {
 protected:
     LogicExpressionTest() { EXPECT_TRUE(parser.parseSgf(kFixture, root)); }
-    ~LogicExpressionTest() override
-    {
-        clearTree(root);
-        delete root;
-    }
     // The number of matching nodes, or -1 when the text does not compile.
     int count(const std::string& text)
     {
@@ -32,7 +27,8 @@ protected:
         return matches;
     }
     GoSgfParser parser;
-    BranchNode* root = createRoot();
+    TreeRoot tree = createRoot();
+    BranchNode* root = tree.get();
     LogicExpression expression;
 };
 

@@ -12,18 +12,13 @@ class BfsTagTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        root = createRoot();
         move = new MoveNode;
         appendChild(root, move);
     }
-    void TearDown() override
-    {
-        flushAllTags();
-        clearTree(root);
-        delete root;
-    }
+    void TearDown() override { flushAllTags(); }
 
-    BranchNode* root = nullptr;
+    TreeRoot tree = createRoot();
+    BranchNode* root = tree.get();
     MoveNode* move = nullptr;
 };
 

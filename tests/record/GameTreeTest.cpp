@@ -22,12 +22,9 @@ MoveNode* move(int color, int x, int y, int number = 0)
 
 class GameTreeTest : public ::testing::Test {
 protected:
-    ~GameTreeTest() override
-    {
-        clearTree(root);
-        delete root;
-    }
-    BranchNode* root = createRoot();
+    ~GameTreeTest() override { clearExtendRegistry(); }
+    TreeRoot tree = createRoot();
+    BranchNode* root = tree.get();
 };
 
 struct CountingObserver : NodeDeletionObserver {
@@ -164,9 +161,12 @@ TEST_F(GameTreeTest, ExtensionSlotsAreSizedAtCreation)
     EXPECT_EQ(static_cast<Visits*>(extendData(m, "visits"))->count, 3);
     EXPECT_EQ(setExtendData(m, "unknown", std::make_unique<Visits>()), nullptr);
 
-    BranchNode* fresh = createRoot(); // a new root clears the registry
+    // Another tree shares the registry; only an explicit clear empties it.
+    const TreeRoot other = createRoot();
+    EXPECT_EQ(extendDataCount(), 3);
+    EXPECT_NE(extendData(root, "visits"), nullptr);
+    clearExtendRegistry();
     EXPECT_EQ(extendDataCount(), 0);
-    delete fresh;
 }
 
 TEST_F(GameTreeTest, RandomEditsKeepTheLinksAndCounts)

@@ -17,7 +17,8 @@ TEST(MarkTagsTest, ColourTextRoundTrips)
 
 TEST(MarkTagsTest, PlacingAMarkTogglesItsPoint)
 {
-    BranchNode* root = createRoot();
+    const TreeRoot tree = createRoot();
+    BranchNode* root = tree.get();
     addMark(root, "SYM", "A,0x000000", "CC");
     addMark(root, "SYM", "A,0x000000", "DD");
     addMark(root, "SYM", "AB,0x000000", "EE"); // a head containing "A" is another head
@@ -40,5 +41,4 @@ TEST(MarkTagsTest, PlacingAMarkTogglesItsPoint)
     addMark(root, "BG", "0x00ff00", "AA"); // first item: the comma after it goes
     commitTags();
     EXPECT_EQ(root->tagText, "BG[0x00ff00][BB]SYM[A,0x000000][][AB,0x000000][]");
-    delete root;
 }

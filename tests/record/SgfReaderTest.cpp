@@ -23,15 +23,6 @@ struct ReadCase {
 
 class SgfReaderTest : public ::testing::Test {
 protected:
-    SgfReaderTest()
-        : root(createRoot())
-    {
-    }
-    ~SgfReaderTest() override
-    {
-        clearTree(root);
-        delete root;
-    }
     bool read(const std::string& text)
     {
         bool ok = parser.parseSgf(text, root);
@@ -39,7 +30,8 @@ protected:
         return ok;
     }
     GoSgfParser parser;
-    BranchNode* root;
+    TreeRoot tree = createRoot();
+    BranchNode* root = tree.get();
 };
 
 std::string notSupported(const std::string& id)

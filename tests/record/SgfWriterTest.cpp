@@ -11,11 +11,6 @@ namespace {
 
 class SgfWriterTest : public ::testing::Test {
 protected:
-    ~SgfWriterTest() override
-    {
-        clearTree(root);
-        delete root;
-    }
     // Reads text, writes the tree back.
     std::string rewrite(const std::string& text)
     {
@@ -24,7 +19,8 @@ protected:
     }
     GoSgfParser parser;
     GoSgfSerializer serializer;
-    BranchNode* root = createRoot();
+    TreeRoot tree = createRoot();
+    BranchNode* root = tree.get();
 };
 
 } // namespace

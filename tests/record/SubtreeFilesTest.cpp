@@ -27,14 +27,11 @@ protected:
     std::string movesOf(const fs::path& file)
     {
         GoSgfParser parser;
-        BranchNode* root = createRoot();
+        const TreeRoot root = createRoot();
         auto text = readWholeFile(file);
-        std::string result = "unreadable";
-        if (text && parser.parseSgf(*text, root) && !parser.partial())
-            result = std::to_string(countMoves(root));
-        clearTree(root);
-        delete root;
-        return result;
+        if (text && parser.parseSgf(*text, root.get()) && !parser.partial())
+            return std::to_string(countMoves(root.get()));
+        return "unreadable";
     }
 
     fs::path folder;
@@ -70,7 +67,8 @@ TEST_F(SubtreeFilesTest, LargeVariationsGoToFilesNamedByTheirAncestors)
 
     // The SUBTREE value reads back with single backslashes and leads to the file.
     GoSgfParser parser;
-    BranchNode* root = createRoot();
+    const TreeRoot tree = createRoot();
+    BranchNode* root = tree.get();
     ASSERT_TRUE(parser.parseSgf(top, root));
     BaseNode* dd = root->down->down->down->down->getRight()->down;
     std::string error;
@@ -78,8 +76,6 @@ TEST_F(SubtreeFilesTest, LargeVariationsGoToFilesNamedByTheirAncestors)
     ASSERT_TRUE(path);
     EXPECT_EQ(readTagValues(dd, "SUBTREE").at(0), "Node_1\\Node_3.sgf");
     EXPECT_TRUE(fs::exists(*path));
-    clearTree(root);
-    delete root;
 }
 
 TEST_F(SubtreeFilesTest, EveryFileOfAGeneratedSplitReadsBack)

@@ -42,7 +42,8 @@ TEST(TagTableTest, RenderedValuesReadBackUnchanged)
 
 TEST(TagTableTest, NodeTagsAreCachedUntilCommitted)
 {
-    BranchNode* root = createRoot();
+    const TreeRoot tree = createRoot();
+    BranchNode* root = tree.get();
     root->tagText = "SZ[19]";
     EXPECT_TRUE(hasTag(root, "SZ"));
     EXPECT_TRUE(addTagValue(root, "KM", "6.5"));
@@ -65,5 +66,4 @@ TEST(TagTableTest, NodeTagsAreCachedUntilCommitted)
     deleteNode(move, false);
     flushAllTags();
     EXPECT_EQ(root->down, nullptr);
-    delete root;
 }

@@ -5,26 +5,15 @@
 
 #include <ostream>
 
-RecordLoader::RecordLoader()
-    : root_(createRoot())
-{
-}
-
-RecordLoader::~RecordLoader()
-{
-    clearTree(root_);
-    delete root_;
-}
-
 bool RecordLoader::load(const std::string& path, std::ostream& err)
 {
     auto text = readWholeFile(path);
     if (!text) {
         err << path << ": cannot read the file\n";
-        clearTree(root_);
+        clearTree(root());
         return false;
     }
-    bool ok = parser_.parseSgf(*text, root_);
+    bool ok = parser_.parseSgf(*text, root());
     if (!ok)
         err << path << ": not a readable game record: " << parser_.errorText() << "\n";
     else if (parser_.partial())

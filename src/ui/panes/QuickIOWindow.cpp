@@ -1,9 +1,8 @@
 #include "ui/panes/QuickIOWindow.h"
 
 #include "base/DebugConsole.h"
-#include "record/GameTree.h"
-#include "record/TagTable.h"
 #include "document/TreeMerger.h"
+#include "record/GameTree.h"
 #include "ui/dialogs/FrameDialogs.h"
 #include "ui/panes/RecordTextCodec.h"
 
@@ -11,29 +10,6 @@
 #include <QRadioButton>
 
 namespace {
-
-// A tree read from the box; destroyed with everything below it.
-class ImportedTree {
-public:
-    // Not createRoot(): that also empties the extension registry, which the
-    // open record's nodes still use.
-    ImportedTree()
-        : root_(new BranchNode)
-    {
-    }
-    ~ImportedTree()
-    {
-        clearTree(root_);
-        forgetTags(root_);
-        delete root_;
-    }
-    ImportedTree(const ImportedTree&) = delete;
-    ImportedTree& operator=(const ImportedTree&) = delete;
-    BranchNode* root() const { return root_; }
-
-private:
-    BranchNode* root_;
-};
 
 constexpr const char* kButtonCaptions[] = {"Export", "ESubTree", "Import", "Clear"};
 constexpr int kButtonCommands[]
@@ -205,15 +181,15 @@ void QuickIOWindow::importText()
         return;
     }
     BaseParser& reader = *formats_[static_cast<std::size_t>(checkedFormat())].reader;
-    ImportedTree imported;
+    const TreeRoot imported = createRoot();
     // The box holds text in the record's code page, whatever a CA in it says.
     reader.setForcedCodePage(codePage);
-    const bool parsed = reader.parseSgf(text, imported.root());
+    const bool parsed = reader.parseSgf(text, imported.get());
     reader.setForcedCodePage(std::nullopt);
     if (!parsed)
         debugConsole() << "parse failed : " << reader.log() << "\r\n";
     document_.setEditMode(true);
-    const int result = document_.mergeTree(imported.root(), document_.root(), comparator_, policy_);
+    const int result = document_.mergeTree(imported.get(), document_.root(), comparator_, policy_);
     if (result == TreeMerger::kMerged)
         document_.setModified(true);
     else

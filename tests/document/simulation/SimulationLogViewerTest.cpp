@@ -52,6 +52,9 @@ class SimulationLogViewerTest : public ::testing::Test {
 protected:
     SimulationLogViewerTest()
     {
+        // Every test starts with no extension kinds registered, whatever
+        // the tests before it in this process registered.
+        clearExtendRegistry();
         document.setHost(&host);
         debugConsole().attachOutput(&console);
     }

@@ -366,8 +366,8 @@ TEST(EngineJobTest, BadJobsFailWithAMessageAndNoAnswer)
 // empty board, through a game tree as the editor keeps it.
 std::uint64_t editorKey(const std::vector<go_engine::PathMove>& moves)
 {
-    BranchNode* root = createRoot();
-    BaseNode* last = root;
+    const TreeRoot root = createRoot();
+    BaseNode* last = root.get();
     for (const go_engine::PathMove& move : moves) {
         auto* node = new MoveNode();
         node->color = move.colour == Colour::White ? 1 : 0;
@@ -377,10 +377,7 @@ std::uint64_t editorKey(const std::vector<go_engine::PathMove>& moves)
         last = node;
     }
     PositionKeyCalculator calculator(*PositionKeyTable::forSize(7));
-    std::uint64_t key = calculator.keyOfNode(last).value();
-    clearTree(root);
-    delete root;
-    return key;
+    return calculator.keyOfNode(last).value();
 }
 
 TEST(EngineJobTest, CycleCheckLooksForTheKeysOnTheProvenLine)

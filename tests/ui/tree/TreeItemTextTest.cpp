@@ -44,7 +44,8 @@ TEST(TreeItemTextTest, MoveTextsAndIcons)
 
 TEST(TreeItemTextTest, RootAndVariationHeads)
 {
-    BranchNode* root = createRoot();
+    const TreeRoot tree = createRoot();
+    BranchNode* root = tree.get();
     auto* move = new MoveNode;
     appendChild(root, move);
     appendChild(root, new MoveNode);
@@ -63,8 +64,6 @@ TEST(TreeItemTextTest, RootAndVariationHeads)
     EXPECT_EQ(treeItemText(second, CodePage::Big5, 19), QString::fromUtf8("Branch \xE4\xB9\x9F\xE5\x8C\x85"));
 
     setTagCodePage(CodePage::Utf8);
-    clearTree(root);
-    delete root;
 }
 
 } // namespace
