@@ -5,18 +5,18 @@
 SymbolHandler::SymbolHandler(SymbolInputHost& host)
     : host_(host)
     , commandMap_ {
-        {kTextInput, &SymbolHandler::toggleTextInput},
-        {kBackgroundInput, &SymbolHandler::toggleBackgroundInput},
-        {kSymbolMode, &SymbolHandler::toggleSymbolMode},
-        {kExtensionShown, &SymbolHandler::toggleExtensionShown},
-        {kPickTextColour, &SymbolHandler::pickTextColour},
-        {kPickBackgroundColour, &SymbolHandler::pickBackgroundColour},
+        {CommandId::kTextInput, &SymbolHandler::toggleTextInput},
+        {CommandId::kBackgroundInput, &SymbolHandler::toggleBackgroundInput},
+        {CommandId::kSymbolMode, &SymbolHandler::toggleSymbolMode},
+        {CommandId::kExtensionShown, &SymbolHandler::toggleExtensionShown},
+        {CommandId::kPickTextColour, &SymbolHandler::pickTextColour},
+        {CommandId::kPickBackgroundColour, &SymbolHandler::pickBackgroundColour},
     }
     , updateMap_ {
-        {kTextInput, &SymbolHandler::textInput_},
-        {kBackgroundInput, &SymbolHandler::backgroundInput_},
-        {kSymbolMode, &SymbolHandler::symbolMode_},
-        {kExtensionShown, &SymbolHandler::extensionShown_},
+        {CommandId::kTextInput, &SymbolHandler::textInput_},
+        {CommandId::kBackgroundInput, &SymbolHandler::backgroundInput_},
+        {CommandId::kSymbolMode, &SymbolHandler::symbolMode_},
+        {CommandId::kExtensionShown, &SymbolHandler::extensionShown_},
     }
 {
 }

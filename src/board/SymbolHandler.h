@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/CommandIds.h"
 #include "board/SymbolInputHost.h"
 #include "record/MarkTags.h"
 #include "record/Node.h"
@@ -11,13 +12,6 @@
 // in a colour) and BG (coloured box) tags.
 class SymbolHandler {
 public:
-    static constexpr int kTextInput = 33062;
-    static constexpr int kBackgroundInput = 33063;
-    static constexpr int kSymbolMode = 33064;
-    static constexpr int kExtensionShown = 33065;
-    static constexpr int kPickTextColour = 33066;
-    static constexpr int kPickBackgroundColour = 33067;
-
     // What one click did.
     struct Placement {
         // A mark was added or removed.
@@ -30,7 +24,7 @@ public:
     // host must outlive the handler.
     explicit SymbolHandler(SymbolInputHost& host);
 
-    // Runs the command's operation; an unknown number only writes "error!\n"
+    // Runs the command's operation (board/CommandIds.h); an unknown number only writes "error!\n"
     // to the debug console. Every known command is echoed there.
     void onCommand(int command);
     // Sets checked to the flag of one of the four toggles and returns true;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/MessageBox.h"
+
 #include <functional>
 #include <string>
-
-enum class MessageIcon { None, Information, Error, Question };
 
 // What the database code needs from the user interface: message boxes, one
 // Yes/No question and the keep-alive timer of the MySQL connection. The UI

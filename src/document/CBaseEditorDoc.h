@@ -42,8 +42,8 @@ public:
     CodePage codePage() const { return codePage_; }
 
     // The single way the current node changes: updates the move path and
-    // the status panes, then notifies the views (kind 0 with refreshViews,
-    // kind 9 with treeChanged).
+    // the status panes, then notifies the views (kUpdateAll with
+    // refreshViews, kUpdateTreeChanged with treeChanged).
     virtual void goToNode(BaseNode* node, bool refreshViews, bool treeChanged);
     virtual void updateMovePath(BaseNode* node);
     // Makes p the move after the current position of the move path.

@@ -1,26 +1,21 @@
 #pragma once
 
-// Command numbers of the menus, tool bars and accelerators.
+// Numbers of the commands the document carries out (its command table,
+// DocumentCommands). The other layers name their commands in their own
+// CommandIds.h, all in this namespace.
 namespace CommandId {
 // Files and modes.
-constexpr int kNew = 57600;
-constexpr int kOpen = 57601;
 constexpr int kSave = 57603;
 constexpr int kSaveAs = 57604;
 constexpr int kReload = 57605;
 constexpr int kEditMode = 57606;
 constexpr int kSaveSubtreeAs = 57608;
-constexpr int kAutoSaveOptions = 33103;
-constexpr int kOpenSubtree = 33107;
-constexpr int kSplitFile = 33108;
 
 // Navigation.
 constexpr int kFirstMove = 32790;
 constexpr int kMoveUp = 32791;
 constexpr int kPreviousMoveLastPiece = 32792;
 constexpr int kPreviousPiece = 32793;
-constexpr int kUpToUnexpandedBranch = 32794;
-constexpr int kDownToUnexpandedBranch = 32795;
 constexpr int kNextPiece = 32796;
 constexpr int kNextMoveLastPiece = 32797;
 constexpr int kMoveDown = 32798;
@@ -40,8 +35,7 @@ constexpr int kPrune = 32822;
 constexpr int kDeleteAllComments = 32944;
 constexpr int kDeleteAllTags = 32945;
 
-// Keyword and logic-expression search (the search box is 32844).
-constexpr int kSearchBox = 32844;
+// Keyword and logic-expression search.
 constexpr int kSearchForward = 32845;
 constexpr int kSearchBackward = 32846;
 constexpr int kSearchAllKeywords = 32847;

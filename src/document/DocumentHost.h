@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/MessageBox.h"
 #include "document/UpdateHint.h"
 
 #include <filesystem>
@@ -9,10 +10,6 @@
 // The two status bars of the main window: the basic one (eight panes) and
 // the Go one (five panes).
 enum class StatusBar { Basic, Go };
-
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class MessageIcon { None, Information, Warning, Error, Question };
-enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 // What the document needs from whoever shows it: the main window implements
 // it, tests implement it with a recording fake. A document without a host

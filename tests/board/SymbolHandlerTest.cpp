@@ -45,8 +45,8 @@ TEST(SymbolHandlerTest, TogglesAreCheckedWhileOnAndEveryCommandIsEchoed)
     ScriptedHost host;
     SymbolHandler handler(host);
     ConsoleCapture console;
-    for (int command : {SymbolHandler::kTextInput, SymbolHandler::kBackgroundInput,
-             SymbolHandler::kSymbolMode, SymbolHandler::kExtensionShown}) {
+    for (int command : {CommandId::kTextInput, CommandId::kBackgroundInput, CommandId::kSymbolMode,
+             CommandId::kExtensionShown}) {
         bool checked = true;
         ASSERT_TRUE(handler.onUpdate(command, checked));
         EXPECT_FALSE(checked) << command;
@@ -61,7 +61,7 @@ TEST(SymbolHandlerTest, TogglesAreCheckedWhileOnAndEveryCommandIsEchoed)
     console.text.clear();
     bool checked = false;
     handler.onCommand(1234);
-    EXPECT_FALSE(handler.onUpdate(SymbolHandler::kPickTextColour, checked));
+    EXPECT_FALSE(handler.onUpdate(CommandId::kPickTextColour, checked));
     EXPECT_EQ(console.text, "error!\nerror!\n");
 }
 
@@ -71,11 +71,11 @@ TEST(SymbolHandlerTest, ColourChooserKeepsTheChoiceOnOkAndThePreviousColourOnCan
     SymbolHandler handler(host);
     host.colours = {markColour(0, 128, 192), std::nullopt, markColour(1, 2, 3)};
 
-    handler.onCommand(SymbolHandler::kPickTextColour);
+    handler.onCommand(CommandId::kPickTextColour);
     EXPECT_EQ(handler.textColour(), markColour(0, 128, 192));
-    handler.onCommand(SymbolHandler::kPickTextColour);
+    handler.onCommand(CommandId::kPickTextColour);
     EXPECT_EQ(handler.textColour(), markColour(0, 128, 192));
-    handler.onCommand(SymbolHandler::kPickBackgroundColour);
+    handler.onCommand(CommandId::kPickBackgroundColour);
     EXPECT_EQ(handler.backgroundColour(), markColour(1, 2, 3));
 
     // Each chooser opens on the colour in use, and picking ends with it.
@@ -115,11 +115,11 @@ TEST(SymbolHandlerTest, PlaceMarkWritesTheTagsOfTheEnabledKinds)
         host.text = c.symbolText;
         SymbolHandler handler(host);
         if (c.extension)
-            handler.onCommand(SymbolHandler::kExtensionShown);
+            handler.onCommand(CommandId::kExtensionShown);
         if (c.text)
-            handler.onCommand(SymbolHandler::kTextInput);
+            handler.onCommand(CommandId::kTextInput);
         if (c.background)
-            handler.onCommand(SymbolHandler::kBackgroundInput);
+            handler.onCommand(CommandId::kBackgroundInput);
         auto placed = handler.placeMark(9, 9, c.x, c.y, tree.root);
         EXPECT_EQ(tagsOf(tree.root), c.tags);
         EXPECT_EQ(placed.changed, c.changed);
@@ -133,8 +133,8 @@ TEST(SymbolHandlerTest, SecondClickRemovesAndPointsPastZStayDistinct)
     ScriptedHost host;
     host.text = "1";
     SymbolHandler handler(host);
-    handler.onCommand(SymbolHandler::kExtensionShown);
-    handler.onCommand(SymbolHandler::kTextInput);
+    handler.onCommand(CommandId::kExtensionShown);
+    handler.onCommand(CommandId::kTextInput);
 
     // A 35 by 35 board names its last columns with letters past "Z".
     handler.placeMark(35, 35, 34, 26, tree.root);
@@ -151,9 +151,9 @@ TEST(SymbolHandlerTest, ResetForFileShowsMarksAndRestoresTheColours)
     ScriptedHost host;
     host.colours = {markColour(9, 9, 9), markColour(7, 7, 7)};
     SymbolHandler handler(host);
-    handler.onCommand(SymbolHandler::kPickTextColour);
-    handler.onCommand(SymbolHandler::kPickBackgroundColour);
-    handler.onCommand(SymbolHandler::kTextInput);
+    handler.onCommand(CommandId::kPickTextColour);
+    handler.onCommand(CommandId::kPickBackgroundColour);
+    handler.onCommand(CommandId::kTextInput);
     handler.resetForFile();
     EXPECT_TRUE(handler.extensionShown());
     EXPECT_TRUE(handler.textInput());

@@ -75,7 +75,8 @@ TEST_F(DocumentTest, OpeningStartsBeforeTheFirstForkInReadOnlyMode)
     EXPECT_EQ(host.title, "forks.sgf");
     const std::vector<int> kinds = host.hintKinds();
     ASSERT_GE(kinds.size(), 4u);
-    EXPECT_EQ(std::vector<int>(kinds.end() - 4, kinds.end()), (std::vector<int> {10, 11, 0, 9}));
+    EXPECT_EQ(std::vector<int>(kinds.end() - 4, kinds.end()),
+        (std::vector<int> {kUpdateFileOpening, kUpdateDocumentOpened, kUpdateAll, kUpdateTreeChanged}));
 
     EXPECT_TRUE(document.newDocument());
     EXPECT_EQ(document.current(), document.root());

@@ -1,6 +1,8 @@
 #include "ui/board/BaseBoardView.h"
 
+#include "board/CommandIds.h"
 #include "ui/board/BoardViewHost.h"
+#include "ui/common/CommandIds.h"
 #include "ui/dialogs/FrameDialogs.h"
 #include "ui/panes/RecordTextCodec.h"
 
@@ -9,8 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int kSymbolTextBox = 33068;
 
 QFont symbolFont(int points)
 {
@@ -187,15 +187,15 @@ void BaseBoardView::drawSymbolTexts(QPainter& painter)
 
 bool BaseBoardView::handlesCommand(int id) const
 {
-    return id >= SymbolHandler::kTextInput && id <= SymbolHandler::kPickBackgroundColour;
+    return id >= CommandId::kTextInput && id <= CommandId::kPickBackgroundColour;
 }
 
 CommandState BaseBoardView::commandState(int id) const
 {
     switch (id) {
-    case SymbolHandler::kPickTextColour:
+    case CommandId::kPickTextColour:
         return {true, symbols_.pickingTextColour()};
-    case SymbolHandler::kPickBackgroundColour:
+    case CommandId::kPickBackgroundColour:
         return {true, symbols_.pickingBackgroundColour()};
     default: {
         bool checked = false;
@@ -213,7 +213,8 @@ void BaseBoardView::runCommand(int id)
 
 std::string BaseBoardView::symbolText()
 {
-    if (auto bytes = RecordTextCodec::encodeExactly(host_.inputBoxText(kSymbolTextBox), document_.codePage()))
+    if (auto bytes
+        = RecordTextCodec::encodeExactly(host_.inputBoxText(CommandId::kSymbolTextBox), document_.codePage()))
         return *bytes;
     host_.dialogs().ask(this, QStringLiteral("Symbol"),
         QStringLiteral("The symbol text cannot be written in the record's code page (%1).")

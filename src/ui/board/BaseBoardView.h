@@ -38,11 +38,11 @@ public:
     SymbolHandler& symbols() { return symbols_; }
     QColor symbolTextBackground() const { return symbolTextBackground_; }
 
-    // Hint 0 sets up the board for the current node and repaints; hint 10
-    // shows the marks and resets the symbol colours.
+    // kUpdateAll sets up the board for the current node and repaints;
+    // kUpdateFileOpening shows the marks and resets the symbol colours.
     void onUpdate(const UpdateHint& hint) override;
 
-    // The symbol commands 33062 to 33067.
+    // The symbol commands (board/CommandIds.h).
     bool handlesCommand(int id) const override;
     CommandState commandState(int id) const override;
     void runCommand(int id) override;

@@ -11,7 +11,7 @@ class FrameDialogs;
 class BoardViewHost {
 public:
     virtual ~BoardViewHost() = default;
-    // The text of the tool-bar box of that command (32858 numbering, 33068 symbol).
+    // The text of the tool-bar box of that command (kNumberingBox, kSymbolTextBox).
     virtual QString inputBoxText(int command) const = 0;
     virtual void clearStatusBar(StatusBar bar) = 0;
     virtual FrameDialogs& dialogs() = 0;

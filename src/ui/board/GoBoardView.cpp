@@ -5,6 +5,7 @@
 #include "record/TagTable.h"
 #include "ui/board/BoardViewHost.h"
 #include "ui/board/MoveNumbering.h"
+#include "ui/common/CommandIds.h"
 #include "ui/dialogs/FrameDialogs.h"
 
 #include <QClipboard>
@@ -16,19 +17,14 @@
 
 namespace {
 
-constexpr int kShowBorder = 32854;
-constexpr int kNumberingMode = 32855;
-constexpr int kRenumber = 32856;
-constexpr int kGridRange = 32857;
-constexpr int kNumberingBox = 32858;
-constexpr int kStonePictures = 1172;
+using namespace CommandId;
 
 struct BoardSizeCommand {
     int id;
     int size;
 };
-constexpr BoardSizeCommand kBoardSizes[]
-    = {{33010, 7}, {1166, 9}, {1167, 13}, {1168, 19}, {1169, 25}, {1170, 35}};
+constexpr BoardSizeCommand kBoardSizes[] = {{kBoardSize7, 7}, {kBoardSize9, 9}, {kBoardSize13, 13},
+    {kBoardSize19, 19}, {kBoardSize25, 25}, {kBoardSize35, 35}};
 
 int boardSizeOf(int id)
 {

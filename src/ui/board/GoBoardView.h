@@ -14,13 +14,13 @@ public:
     bool stonesAsPictures() const { return stonePictures_; }
     bool renumbering() const { return renumber_; }
 
-    // Also hint 1 (puts the pointer on a point) and hint 11 (empties the Go
-    // status bar).
+    // Also kUpdatePoint (puts the pointer on the point) and
+    // kUpdateDocumentOpened (empties the Go status bar).
     void onUpdate(const UpdateHint& hint) override;
 
-    // Board sizes 33010 and 1166-1170 (only while the tree is empty), stone
-    // pictures 1172, renumbering 32856, the numbering box 32858, the three
-    // display options that stay disabled, and what the base views handle.
+    // The board sizes kBoardSize7 to kBoardSize35 (only while the tree is
+    // empty), kStonePictures, kRenumber, the numbering box, the three display
+    // options that stay disabled, and what the base views handle.
     bool handlesCommand(int id) const override;
     CommandState commandState(int id) const override;
     void runCommand(int id) override;

@@ -1,22 +1,12 @@
 #include "ui/board/SquareBoardView.h"
 
 #include "ui/board/BoardViewHost.h"
+#include "ui/common/CommandIds.h"
 #include "ui/dialogs/FrameDialogs.h"
 
 #include <QPainter>
 
-namespace {
-
-constexpr int kSmall = 1163;
-constexpr int kMiddle = 1164;
-constexpr int kLarge = 1165;
-constexpr int kStoneNumberFont = 33012;
-constexpr int kCoordinateFont = 33013;
-constexpr int kBoardColour = 33014;
-constexpr int kDefaultColour = 33015;
-constexpr int kDefaultFonts = 33016;
-
-} // namespace
+using namespace CommandId;
 
 SquareBoardView::SquareBoardView(BoardEditorDoc& document, BoardViewHost& host, QWidget* parent)
     : BaseBoardView(document, host, parent)
@@ -129,9 +119,9 @@ void SquareBoardView::chooseFont(QFont& font)
 bool SquareBoardView::handlesCommand(int id) const
 {
     switch (id) {
-    case kSmall:
-    case kMiddle:
-    case kLarge:
+    case kSmallBoard:
+    case kMiddleBoard:
+    case kLargeBoard:
     case kStoneNumberFont:
     case kCoordinateFont:
     case kBoardColour:
@@ -146,10 +136,10 @@ bool SquareBoardView::handlesCommand(int id) const
 CommandState SquareBoardView::commandState(int id) const
 {
     switch (id) {
-    case kSmall:
-    case kMiddle:
-    case kLarge:
-        return {true, sizeIndex_ == id - kSmall};
+    case kSmallBoard:
+    case kMiddleBoard:
+    case kLargeBoard:
+        return {true, sizeIndex_ == id - kSmallBoard};
     case kStoneNumberFont:
     case kCoordinateFont:
     case kBoardColour:
@@ -164,10 +154,10 @@ CommandState SquareBoardView::commandState(int id) const
 void SquareBoardView::runCommand(int id)
 {
     switch (id) {
-    case kSmall:
-    case kMiddle:
-    case kLarge:
-        setSizeIndex(id - kSmall);
+    case kSmallBoard:
+    case kMiddleBoard:
+    case kLargeBoard:
+        setSizeIndex(id - kSmallBoard);
         break;
     case kBoardColour:
         chooseBoardColour();

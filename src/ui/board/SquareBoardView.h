@@ -20,8 +20,8 @@ public:
     const QFont& numberFont() const { return numberFont_; }
     const QFont& coordinateFont() const { return coordinateFont_; }
 
-    // Sizes 1163-1165, board colour 33014/33015, fonts 33012/33013/33016,
-    // and the symbol commands.
+    // The view sizes (kSmallBoard, kMiddleBoard, kLargeBoard), the board
+    // colour and the fonts, and the symbol commands.
     bool handlesCommand(int id) const override;
     CommandState commandState(int id) const override;
     void runCommand(int id) override;

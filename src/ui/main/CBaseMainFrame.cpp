@@ -1,6 +1,8 @@
 #include "ui/main/CBaseMainFrame.h"
 
 #include "config/IniSettings.h"
+#include "document/CommandIds.h"
+#include "ui/common/CommandIds.h"
 #include "ui/main/AppIcon.h"
 #include "ui/main/BaseStatusBar.h"
 #include "ui/main/BaseToolBar.h"
@@ -23,16 +25,7 @@
 
 namespace {
 
-constexpr int kConsoleDialog = 33112;
-constexpr int kNodeInfoDialog = 33113;
-constexpr int kTagDialog = 33114;
-constexpr int kReplayDialog = 33126;
-constexpr int kResetToolDialogs = 33133;
-constexpr int kRedockBars = 33009;
-constexpr int kNextPane = 57680;
-constexpr int kPreviousPane = 57681;
-constexpr int kFirstRecentFile = 57616;
-constexpr int kLastRecentFile = 57631;
+using namespace CommandId;
 
 // The per-user store: the bar layout is restored only after the program was
 // last closed as this Go editor.
@@ -212,27 +205,28 @@ void CBaseMainFrame::buildMenus()
     QMenuBar* bar = menuBar();
 
     fileMenu_ = bar->addMenu(QString::fromUtf8("檔案(&F)"));
-    addAll(fileMenu_, {57600, 57601, 57603, 57604});
+    addAll(fileMenu_, {kNew, kOpen, kSave, kSaveAs});
     fileMenu_->addSeparator();
     exitSeparator_ = fileMenu_->addSeparator();
-    add(fileMenu_, 57665);
+    add(fileMenu_, kExit);
     setRecentFiles({});
 
     QMenu* edit = bar->addMenu(QString::fromUtf8("編輯(&E)"));
-    add(edit, 57643);
+    add(edit, kUndo);
     edit->addSeparator();
-    addAll(edit, {57635, 57634, 57637});
+    addAll(edit, {kCut, kCopy, kPaste});
 
     viewMenu_ = bar->addMenu(QString::fromUtf8("檢視(&V)"));
-    addAll(viewMenu_->addMenu(QStringLiteral("Size")), {1163, 1164, 1165});
-    addAll(viewMenu_->addMenu(QStringLiteral("Board Size")), {33010, 1166, 1167, 1168, 1169, 1170});
+    addAll(viewMenu_->addMenu(QStringLiteral("Size")), {kSmallBoard, kMiddleBoard, kLargeBoard});
+    addAll(viewMenu_->addMenu(QStringLiteral("Board Size")),
+        {kBoardSize7, kBoardSize9, kBoardSize13, kBoardSize19, kBoardSize25, kBoardSize35});
     viewMenu_->addSeparator();
     QMenu* font = viewMenu_->addMenu(QStringLiteral("Font"));
-    addAll(font, {33012, 33013, 33016});
+    addAll(font, {kStoneNumberFont, kCoordinateFont, kDefaultFonts});
     font->addSeparator();
-    addAll(font, {33011, 33017});
-    addAll(viewMenu_->addMenu(QStringLiteral("Color")), {33014, 33015});
-    add(viewMenu_, 1172);
+    addAll(font, {kCommentFont, kDefaultCommentFont});
+    addAll(viewMenu_->addMenu(QStringLiteral("Color")), {kBoardColour, kDefaultColour});
+    add(viewMenu_, kStonePictures);
     viewMenu_->addSeparator();
     QMenu* tools = viewMenu_->addMenu(QStringLiteral("Tool Dialog"));
     addAll(tools, {kConsoleDialog, kNodeInfoDialog, kTagDialog, kReplayDialog});
@@ -240,19 +234,19 @@ void CBaseMainFrame::buildMenus()
     add(tools, kResetToolDialogs);
 
     QMenu* help = bar->addMenu(QString::fromUtf8("說明(&H)"));
-    add(help, 57664);
+    add(help, kAbout);
 
     const struct {
         int id;
         QList<QKeySequence> keys;
     } accelerators[] = {
-        {57634, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
-        {57635, {QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
-        {57637, {QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
-        {57643, {QKeySequence(Qt::ALT | Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Z)}},
-        {57600, {QKeySequence(Qt::CTRL | Qt::Key_N)}},
-        {57601, {QKeySequence(Qt::CTRL | Qt::Key_O)}},
-        {57603, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+        {kCopy, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
+        {kCut, {QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
+        {kPaste, {QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
+        {kUndo, {QKeySequence(Qt::ALT | Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Z)}},
+        {kNew, {QKeySequence(Qt::CTRL | Qt::Key_N)}},
+        {kOpen, {QKeySequence(Qt::CTRL | Qt::Key_O)}},
+        {kSave, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
         {kNextPane, {QKeySequence(Qt::Key_F6)}},
         {kPreviousPane, {QKeySequence(Qt::SHIFT | Qt::Key_F6)}},
     };
@@ -260,8 +254,8 @@ void CBaseMainFrame::buildMenus()
         commands_->action(accelerator.id)->setShortcuts(accelerator.keys);
     for (int digit = 0; digit < 10; ++digit) {
         const auto key = static_cast<Qt::Key>(Qt::Key_0 + digit);
-        commands_->action(33048 + digit)->setShortcut(QKeySequence(Qt::ALT | key));
-        commands_->action(33038 + digit)->setShortcut(QKeySequence(Qt::CTRL | key));
+        commands_->action(kGoToMark0 + digit)->setShortcut(QKeySequence(Qt::ALT | key));
+        commands_->action(kSetMark0 + digit)->setShortcut(QKeySequence(Qt::CTRL | key));
     }
 }
 

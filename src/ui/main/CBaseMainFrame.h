@@ -61,15 +61,15 @@ public:
     void setStatusPaneText(StatusBar bar, int pane, const QString& text);
     QString statusPaneText(StatusBar bar, int pane) const;
 
-    // The recent-file items of the "檔案" menu (commands 57616 on).
+    // The recent-file items of the "檔案" menu (commands kFirstRecentFile on).
     void setRecentFiles(const QStringList& files);
 
     // Docks every created tool bar at the top, one after the other,
-    // starting a new row where the window is too narrow (command 33009).
+    // starting a new row where the window is too narrow (kRedockBars).
     void dockBarsInRow();
 
-    // Tool windows 33112-33114 and 33126, their reset 33133, the bar
-    // commands 33009 and 700-799, the pane switches 57680 and 57681.
+    // The tool windows and their reset, kRedockBars and the bar commands
+    // (BarRegistry), the pane switches kNextPane and kPreviousPane.
     bool handlesCommand(int id) const override;
     CommandState commandState(int id) const override;
     void runCommand(int id) override;

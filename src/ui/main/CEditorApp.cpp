@@ -3,6 +3,7 @@
 #include "config/IniSettings.h"
 #include "config/SettingsIni.h"
 #include "ui/board/GoBoardView.h"
+#include "ui/common/CommandIds.h"
 #include "ui/dialogs/FrameDialogs.h"
 #include "ui/main/CommandRegistry.h"
 #include "ui/main/GoMainFrame.h"
@@ -13,13 +14,7 @@
 
 namespace {
 
-constexpr int kNew = 57600;
-constexpr int kOpen = 57601;
-constexpr int kFirstRecentFile = 57616;
-constexpr int kLastRecentFile = 57631;
-constexpr int kAbout = 57664;
-constexpr int kExit = 57665;
-constexpr int kSplitLimitBox = 33109;
+using namespace CommandId;
 
 std::filesystem::path toPath(const QString& path)
 {

@@ -37,7 +37,7 @@ public:
     GoMainFrame& mainFrame() { return *frame_; }
     const RecentFileList& recentFiles() const { return recentFiles_; }
 
-    // New 57600, Open 57601, the recent files 57616-57631, About 57664, Exit 57665.
+    // kNew, kOpen, the recent files, kAbout, kExit.
     bool handlesCommand(int id) const override;
     CommandState commandState(int id) const override;
     void runCommand(int id) override;

@@ -2,8 +2,10 @@
 
 #include "config/IniSettings.h"
 #include "config/SettingsIni.h"
+#include "document/CommandIds.h"
 #include "record/BaseParser.h"
 #include "ui/board/GoBoardView.h"
+#include "ui/common/CommandIds.h"
 #include "ui/console/ConsoleWindow.h"
 #include "ui/dialogs/FrameDialogs.h"
 #include "ui/main/BaseStatusBar.h"
@@ -22,9 +24,7 @@
 
 namespace {
 
-constexpr int kAutoSaveOptions = 33103;
-constexpr int kSearchBox = 32844;
-constexpr int kSearchForward = 32845;
+using namespace CommandId;
 
 QString searchInstructions()
 {

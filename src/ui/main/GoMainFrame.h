@@ -71,7 +71,7 @@ public:
     void clearStatusBar(StatusBar bar) override;
     FrameDialogs& dialogs() override { return frameDialogs(); }
 
-    // The auto-save options 33103, besides the frame's commands.
+    // kAutoSaveOptions, besides the frame's commands.
     bool handlesCommand(int id) const override;
     CommandState commandState(int id) const override;
     void runCommand(int id) override;

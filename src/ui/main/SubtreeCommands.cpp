@@ -3,6 +3,7 @@
 #include "document/CBaseEditorDoc.h"
 #include "record/SubtreeFiles.h"
 #include "record/TagTable.h"
+#include "ui/common/CommandIds.h"
 #include "ui/dialogs/FrameDialogs.h"
 
 #include <QComboBox>
@@ -12,8 +13,7 @@
 
 namespace {
 
-constexpr int kOpenSubtree = 33107;
-constexpr int kSplitFile = 33108;
+using namespace CommandId;
 
 QString fromPath(const std::filesystem::path& path)
 {

@@ -11,8 +11,9 @@ class QComboBox;
 class QWidget;
 
 // Sub-tree files: splitting a record file into "TopTree.sgf" and its
-// sub-tree files (33108, the limit from the box 33109), and opening the
-// sub-tree file of the current node in a new instance of the program (33107).
+// sub-tree files (kSplitFile, the limit from the box kSplitLimitBox), and
+// opening the sub-tree file of the current node in a new instance of the
+// program (kOpenSubtree).
 class SubtreeCommands : public CommandTarget {
 public:
     // Opens a record in this program (asking to save first); starts another

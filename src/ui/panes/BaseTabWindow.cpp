@@ -49,23 +49,23 @@ void BaseTabWindow::onUpdate(const UpdateHint& hint)
 
 bool BaseTabWindow::handlesCommand(int id)
 {
-    return id == kCommentFont || id == kDefaultCommentFont || TagDisplayWindow::handlesCommand(id)
-        || QuickIOWindow::handlesCommand(id);
+    return id == CommandId::kCommentFont || id == CommandId::kDefaultCommentFont
+        || TagDisplayWindow::handlesCommand(id) || QuickIOWindow::handlesCommand(id);
 }
 
 CommandState BaseTabWindow::commandState(int id) const
 {
     if (QuickIOWindow::handlesCommand(id))
         return {
-            quickIo_->isCommandEnabled(id), id - QuickIOWindow::kFirstFormat == quickIo_->checkedFormat()};
+            quickIo_->isCommandEnabled(id), id - CommandId::kQuickIoFirstFormat == quickIo_->checkedFormat()};
     return {handlesCommand(id), false};
 }
 
 void BaseTabWindow::runCommand(int id)
 {
-    if (id == kCommentFont)
+    if (id == CommandId::kCommentFont)
         chooseCommentFont();
-    else if (id == kDefaultCommentFont)
+    else if (id == CommandId::kDefaultCommentFont)
         setDefaultCommentFont();
     else if (TagDisplayWindow::handlesCommand(id))
         tags_->runCommand(id);

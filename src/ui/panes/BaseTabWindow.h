@@ -1,9 +1,10 @@
 #pragma once
 
-#include "record/BaseParser.h"
-#include "record/BaseSerializer.h"
 #include "document/CBaseEditorDoc.h"
 #include "document/DocumentCommands.h"
+#include "record/BaseParser.h"
+#include "record/BaseSerializer.h"
+#include "ui/common/CommandIds.h"
 
 #include <QTabWidget>
 
@@ -23,17 +24,14 @@ class TagDisplayWindow;
 class BaseTabWindow : public QTabWidget {
     Q_OBJECT
 public:
-    static constexpr int kCommentFont = 33011;
-    static constexpr int kDefaultCommentFont = 33017;
-
     BaseTabWindow(CBaseEditorDoc& document, BaseParser& reader, BaseSerializer& writer, FrameDialogs& dialogs,
         QWidget* parent = nullptr);
 
     // The document's update notifications (UpdateHint.h).
     void onUpdate(const UpdateHint& hint);
 
-    // 33011 and 33017 (comment font), the Tags page's 33058-33061 and the
-    // QuickIO page's 1140-1145, 1146, 1185, 1147 and 1149.
+    // The comment font (kCommentFont, kDefaultCommentFont), the Tags page's
+    // buttons and the QuickIO page's buttons and formats.
     static bool handlesCommand(int id);
     CommandState commandState(int id) const;
     void runCommand(int id);

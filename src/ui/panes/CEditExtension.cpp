@@ -16,15 +16,15 @@ int CEditExtension::commandForKey(int key, Qt::KeyboardModifiers modifiers)
         return 0;
     switch (key) {
     case Qt::Key_X:
-        return kCut;
+        return CommandId::kCut;
     case Qt::Key_V:
-        return kPaste;
+        return CommandId::kPaste;
     case Qt::Key_A:
-        return kSelectAll;
+        return CommandId::kSelectAll;
     case Qt::Key_C:
-        return kCopy;
+        return CommandId::kCopy;
     case Qt::Key_Z:
-        return kUndo;
+        return CommandId::kUndo;
     default:
         return 0;
     }
@@ -32,24 +32,25 @@ int CEditExtension::commandForKey(int key, Qt::KeyboardModifiers modifiers)
 
 void CEditExtension::runCommand(int command)
 {
-    const bool changesText = command == kCut || command == kPaste || command == kUndo;
+    const bool changesText
+        = command == CommandId::kCut || command == CommandId::kPaste || command == CommandId::kUndo;
     if (changesText && isReadOnly())
         return;
     switch (command) {
-    case kCut:
+    case CommandId::kCut:
         cut();
         break;
-    case kPaste:
+    case CommandId::kPaste:
         paste();
         break;
-    case kSelectAll:
+    case CommandId::kSelectAll:
         selectAll();
         ensureCursorVisible();
         break;
-    case kCopy:
+    case CommandId::kCopy:
         copy();
         break;
-    case kUndo:
+    case CommandId::kUndo:
         undo();
         break;
     default:

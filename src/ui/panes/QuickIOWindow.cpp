@@ -12,8 +12,8 @@
 namespace {
 
 constexpr const char* kButtonCaptions[] = {"Export", "ESubTree", "Import", "Clear"};
-constexpr int kButtonCommands[]
-    = {QuickIOWindow::kExport, QuickIOWindow::kExportSubtree, QuickIOWindow::kImport, QuickIOWindow::kClear};
+constexpr int kButtonCommands[] = {CommandId::kQuickIoExport, CommandId::kQuickIoExportSubtree,
+    CommandId::kQuickIoImport, CommandId::kQuickIoClear};
 
 } // namespace
 
@@ -88,16 +88,17 @@ void QuickIOWindow::resizeEvent(QResizeEvent* event)
 
 bool QuickIOWindow::handlesCommand(int id)
 {
-    return (id >= kFirstFormat && id < kFirstFormat + kMaxFormats) || id == kExport || id == kExportSubtree
-        || id == kImport || id == kClear;
+    return (id >= CommandId::kQuickIoFirstFormat && id < CommandId::kQuickIoFirstFormat + kMaxFormats)
+        || id == CommandId::kQuickIoExport || id == CommandId::kQuickIoExportSubtree
+        || id == CommandId::kQuickIoImport || id == CommandId::kQuickIoClear;
 }
 
 bool QuickIOWindow::isCommandEnabled(int id) const
 {
-    if (id == kExportSubtree)
+    if (id == CommandId::kQuickIoExportSubtree)
         return checkedFormat() == 0;
-    if (id >= kFirstFormat && id < kFirstFormat + kMaxFormats)
-        return id - kFirstFormat < static_cast<int>(formats_.size());
+    if (id >= CommandId::kQuickIoFirstFormat && id < CommandId::kQuickIoFirstFormat + kMaxFormats)
+        return id - CommandId::kQuickIoFirstFormat < static_cast<int>(formats_.size());
     return handlesCommand(id);
 }
 
@@ -106,20 +107,20 @@ void QuickIOWindow::runCommand(int id)
     if (!isCommandEnabled(id))
         return;
     switch (id) {
-    case kExport:
+    case CommandId::kQuickIoExport:
         exportLine();
         break;
-    case kExportSubtree:
+    case CommandId::kQuickIoExportSubtree:
         exportSubtree();
         break;
-    case kImport:
+    case CommandId::kQuickIoImport:
         importText();
         break;
-    case kClear:
+    case CommandId::kQuickIoClear:
         clearText();
         break;
     default:
-        checkFormat(id - kFirstFormat);
+        checkFormat(id - CommandId::kQuickIoFirstFormat);
         break;
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "record/BaseParser.h"
-#include "record/BaseSerializer.h"
 #include "document/CBaseEditorDoc.h"
 #include "document/TrunkMajorMergeTagAndComment.h"
+#include "record/BaseParser.h"
+#include "record/BaseSerializer.h"
+#include "ui/common/CommandIds.h"
 #include "ui/panes/BasePageWindow.h"
 #include "ui/panes/CEditExtension.h"
 
@@ -23,18 +24,13 @@ class QRadioButton;
 class QuickIOWindow : public BasePageWindow {
     Q_OBJECT
 public:
-    static constexpr int kFirstFormat = 1140;
     static constexpr int kMaxFormats = 6;
-    static constexpr int kExport = 1146;
-    static constexpr int kExportSubtree = 1185;
-    static constexpr int kImport = 1147;
-    static constexpr int kClear = 1149;
 
     // The first format, "SGF", reads with reader and writes with writer.
     QuickIOWindow(CBaseEditorDoc& document, BaseParser& reader, BaseSerializer& writer, FrameDialogs& dialogs,
         QWidget* parent = nullptr);
 
-    // Adds a format after the others (command 1140 + its index); false when
+    // Adds a format after the others (command kQuickIoFirstFormat + its index); false when
     // six formats exist.
     bool addFormat(const QString& name, BaseParser& reader, BaseSerializer& writer);
 

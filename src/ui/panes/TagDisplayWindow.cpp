@@ -64,7 +64,7 @@ TagDisplayWindow::TagDisplayWindow(CBaseEditorDoc& document, FrameDialogs& dialo
     for (int i = 0; i < 4; ++i) {
         auto* button = new QPushButton(QString::fromLatin1(captions[i]), this);
         button->setGeometry(kButtonLeft[i], 250, kButtonWidth, 30);
-        const int id = kAddTag + i;
+        const int id = CommandId::kAddTag + i;
         connect(button, &QPushButton::clicked, this, [this, id] { runCommand(id); });
         buttons_[static_cast<std::size_t>(i)] = button;
     }
@@ -193,16 +193,16 @@ void TagDisplayWindow::runCommand(int id)
     if (!shownNode_)
         return;
     switch (id) {
-    case kAddTag:
+    case CommandId::kAddTag:
         addTag();
         break;
-    case kRemoveTag:
+    case CommandId::kRemoveTag:
         removeSelectedTag();
         break;
-    case kAddValue:
+    case CommandId::kAddValue:
         addValue();
         break;
-    case kRemoveValue:
+    case CommandId::kRemoveValue:
         removeValue();
         break;
     default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/CBaseEditorDoc.h"
+#include "ui/common/CommandIds.h"
 #include "ui/panes/BasePageWindow.h"
 
 #include <QItemSelection>
@@ -24,11 +25,6 @@ class QTreeWidget;
 class TagDisplayWindow : public BasePageWindow, private NodeDeletionObserver {
     Q_OBJECT
 public:
-    static constexpr int kAddTag = 33058;
-    static constexpr int kRemoveTag = 33059;
-    static constexpr int kAddValue = 33060;
-    static constexpr int kRemoveValue = 33061;
-
     TagDisplayWindow(CBaseEditorDoc& document, FrameDialogs& dialogs, QWidget* parent = nullptr);
     ~TagDisplayWindow() override;
 
@@ -36,7 +32,7 @@ public:
     // are cleared.
     void fillTags(BaseNode* node);
 
-    static bool handlesCommand(int id) { return id >= kAddTag && id <= kRemoveValue; }
+    static bool handlesCommand(int id) { return id >= CommandId::kAddTag && id <= CommandId::kRemoveValue; }
     // The buttons' commands. "+Tag" takes the edit box text as the new
     // identifier; the others work on the selected row.
     void runCommand(int id);
@@ -47,7 +43,10 @@ public:
 
     QTreeWidget& list() const { return *list_; }
     QPlainTextEdit& editBox() const { return *edit_; }
-    QPushButton& button(int id) const { return *buttons_.at(static_cast<std::size_t>(id - kAddTag)); }
+    QPushButton& button(int id) const
+    {
+        return *buttons_.at(static_cast<std::size_t>(id - CommandId::kAddTag));
+    }
     int selectedRow() const { return selectedRow_; }
     BaseNode* shownNode() const { return shownNode_; }
     int minimumColumnWidth(int column) const { return minimumWidths_.at(static_cast<std::size_t>(column)); }

@@ -21,8 +21,9 @@
 // index carries the node itself, so indexes stay valid while lists grow.
 //
 // The tree changes under the model as the document reports it: call
-// nodesRemovedBelow (kind 2) before a deletion, nodesAdded (kind 3) after an
-// insertion and reveal (kinds 0 and 4) for a node to show. A node destroyed
+// nodesRemovedBelow (kUpdateSubtreeChanging) before a deletion, nodesAdded
+// (kUpdateNodeAdded) after an insertion and reveal (kUpdateAll,
+// kUpdateSubtreeReplaced) for a node to show. A node destroyed
 // while it still has an item (an edit reported to nobody) drops every item
 // at once, so the model never refers to a destroyed node.
 //

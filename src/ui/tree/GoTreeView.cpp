@@ -1,5 +1,7 @@
 #include "ui/tree/GoTreeView.h"
 
+#include "ui/common/CommandIds.h"
+
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleFactory>

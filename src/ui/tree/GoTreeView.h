@@ -1,7 +1,6 @@
 #pragma once
 
 #include "document/CBaseEditorDoc.h"
-#include "document/CommandIds.h"
 #include "ui/tree/GameTreeModel.h"
 
 #include <QTreeView>
@@ -13,7 +12,8 @@
 // scroll without an item per node.
 //
 // Plug in: construct with the document, forward every update hint to
-// onUpdate(), and route the commands 32794 and 32795 to executeCommand().
+// onUpdate(), and route kUpToUnexpandedBranch and kDownToUnexpandedBranch to
+// executeCommand().
 // The document must outlive the view; one tree view per document.
 class GoTreeView : public QTreeView {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
     // Drops every item and shows the current node, selected.
     void initialFill();
 
-    // 32795 and 32794, always enabled.
+    // kUpToUnexpandedBranch and kDownToUnexpandedBranch, always enabled.
     static bool handlesCommand(int id);
     bool executeCommand(int id);
     // From the selected item forward in outline order: selects the first

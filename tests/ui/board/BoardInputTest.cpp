@@ -1,8 +1,13 @@
+#include "board/CommandIds.h"
+#include "document/CommandIds.h"
 #include "record/TagTable.h"
 #include "ui/board/BoardViewFixture.h"
+#include "ui/common/CommandIds.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+
+using namespace CommandId;
 
 class BoardInputTest : public BoardViewFixture {
 protected:
@@ -50,7 +55,7 @@ TEST_F(BoardInputTest, DeleteAndBackspaceDeleteTheCurrentPiece)
 TEST_F(BoardInputTest, ClicksMapBackThroughTheViewTransformation)
 {
     click({0, 0});
-    ASSERT_TRUE(document.executeCommand(32824));
+    ASSERT_TRUE(document.executeCommand(kRotate90));
     const BoardPoint shown {3, 16};
     click(shown);
     const BoardPoint stored = document.board().transformInverse(shown);
@@ -63,7 +68,7 @@ TEST_F(BoardInputTest, ReadOnlyClicksOnlyFollowHints)
 {
     click({2, 3});
     click({5, 5});
-    ASSERT_TRUE(document.executeCommand(32793));
+    ASSERT_TRUE(document.executeCommand(kPreviousPiece));
     document.setEditMode(false);
     click({9, 9});
     EXPECT_EQ(currentMove()->moveNumber, 1);
@@ -75,9 +80,9 @@ TEST_F(BoardInputTest, ReadOnlyClicksOnlyFollowHints)
 TEST_F(BoardInputTest, SymbolModeMarksTheClickedPointAsShown)
 {
     click({0, 0});
-    ASSERT_TRUE(document.executeCommand(32825)); // half a turn
+    ASSERT_TRUE(document.executeCommand(kRotate180)); // half a turn
     document.setModified(false);
-    for (int command : {33065, 33062, 33064})
+    for (int command : {kExtensionShown, kTextInput, kSymbolMode})
         view->runCommand(command);
     symbolText = QStringLiteral("甲");
 
@@ -98,16 +103,16 @@ TEST_F(BoardInputTest, SymbolModeMarksTheClickedPointAsShown)
 
 TEST_F(BoardInputTest, BoardSizeIsChosenOnlyForAnEmptyTreeAndKeptInTheRecord)
 {
-    ASSERT_TRUE(view->commandState(1167).enabled);
-    view->runCommand(1167);
+    ASSERT_TRUE(view->commandState(kBoardSize13).enabled);
+    view->runCommand(kBoardSize13);
     EXPECT_EQ(view->boardSize(), 13);
-    EXPECT_TRUE(view->commandState(1167).checked);
+    EXPECT_TRUE(view->commandState(kBoardSize13).checked);
     EXPECT_EQ(readTagValues(document.root(), "SZ"), std::vector<std::string> {"13"});
-    view->runCommand(1170);
+    view->runCommand(kBoardSize35);
     EXPECT_EQ(document.goBoard().getWidth(), 35);
     click({34, 34});
     EXPECT_EQ(currentMove()->x, 34);
-    EXPECT_FALSE(view->commandState(1168).enabled);
+    EXPECT_FALSE(view->commandState(kBoardSize19).enabled);
 
     // Saved and read again, the record keeps its size.
     ASSERT_TRUE(document.saveAs(folder.path() / "sized.sgf"));

@@ -1,8 +1,13 @@
+#include "board/CommandIds.h"
+#include "document/CommandIds.h"
 #include "ui/board/BoardViewFixture.h"
+#include "ui/common/CommandIds.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+
+using namespace CommandId;
 
 namespace {
 
@@ -42,11 +47,11 @@ TEST_F(BoardRenderTest, StonesStarPointsAndHintsLandOnTheirPoints)
 {
     open(kPosition);
     numbering.clear();
-    ASSERT_TRUE(document.executeCommand(32793)); // back to move 2: move 3 is a hint
+    ASSERT_TRUE(document.executeCommand(kPreviousPiece)); // back to move 2: move 3 is a hint
     for (bool pictures : {true, false}) {
         SCOPED_TRACE(pictures ? "pictures" : "circles");
         if (view->stonesAsPictures() != pictures)
-            view->runCommand(1172);
+            view->runCommand(kStonePictures);
         const QImage image = paint();
         EXPECT_TRUE(isBlack(image.pixel(centre({2, 0}))));
         EXPECT_TRUE(isWhite(image.pixel(centre({5, 1}))));
@@ -83,7 +88,7 @@ TEST_F(BoardRenderTest, TransformedViewDrawsStonesWhereTheyAreShown)
 {
     open(kPosition);
     numbering.clear();
-    ASSERT_TRUE(document.executeCommand(32824)); // a quarter turn
+    ASSERT_TRUE(document.executeCommand(kRotate90)); // a quarter turn
     const BoardPoint shown = document.board().transformForward({2, 0});
     ASSERT_NE(shown, (BoardPoint {2, 0}));
     const QImage image = paint();
@@ -102,13 +107,13 @@ TEST_F(BoardRenderTest, SizesColoursAndMarksChangeThePicture)
     // The symbol text sits on its own background box.
     EXPECT_EQ(image.pixel(centre({4, 6}) + QPoint(-10, -10)), qRgb(243, 192, 131));
 
-    view->runCommand(33065); // marks hidden
+    view->runCommand(kExtensionShown); // marks hidden
     image = paint();
     EXPECT_TRUE(isWood(image.pixel(box + QPoint(-10, -10))));
 
     frameDialogs.colours = {QColor(10, 20, 30)};
-    view->runCommand(33014);
-    view->runCommand(1163); // small
+    view->runCommand(kBoardColour);
+    view->runCommand(kSmallBoard); // small
     image = paint();
     EXPECT_EQ(image.pixel(centre({1, 1}) + QPoint(4, 4)), qRgb(10, 20, 30));
     EXPECT_EQ(image.pixel(centre({4, 4})), qRgb(0, 0, 0));

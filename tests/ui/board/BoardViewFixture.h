@@ -6,6 +6,7 @@
 #include "support/FakeDocumentHost.h"
 #include "ui/board/BoardViewHost.h"
 #include "ui/board/GoBoardView.h"
+#include "ui/common/CommandIds.h"
 #include "ui/main/FakeFrameDialogs.h"
 
 #include <QImage>
@@ -40,7 +41,10 @@ protected:
         document.setHost(nullptr);
     }
 
-    QString inputBoxText(int command) const override { return command == 32858 ? numbering : symbolText; }
+    QString inputBoxText(int command) const override
+    {
+        return command == CommandId::kNumberingBox ? numbering : symbolText;
+    }
     void clearStatusBar(StatusBar) override { ++statusBarClears; }
     FrameDialogs& dialogs() override { return frameDialogs; }
 

@@ -1,19 +1,15 @@
+#include "board/CommandIds.h"
+#include "document/CommandIds.h"
+#include "ui/common/CommandIds.h"
 #include "ui/main/AppFixture.h"
 #include "ui/main/BaseStatusBar.h"
 #include "ui/main/BaseToolBar.h"
 
 #include <QAction>
 
-namespace {
+using namespace CommandId;
 
-constexpr int kEditMode = 57606;
-constexpr int kSave = 57603;
-constexpr int kFirstMove = 32790;
-constexpr int kNextPiece = 32796;
-constexpr int kBoardSize9 = 1166;
-constexpr int kBoardSize19 = 1168;
-constexpr int kStonePictures = 1172;
-constexpr int kExtensionShown = 33065;
+namespace {
 
 struct Expected {
     int id;
@@ -76,7 +72,8 @@ TEST_F(CommandStatesTest, CommandsNobodyHandlesStayDisabledAndDoNotRun)
 {
     ASSERT_TRUE(start());
     settle();
-    for (int id : {57634, 57635, 57637, 57643, 32771, 32850, 33021, 33119, 32854, 32855, 32857}) {
+    for (int id : {kCopy, kCut, kPaste, kUndo, kDebugButton, kFindButton1, kMySqlHasPosition,
+             kSingleThreadSettings, kShowBorder, kNumberingMode, kGridRange}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(commands().state(id).enabled);
         EXPECT_FALSE(run(id));
@@ -124,10 +121,10 @@ TEST_F(CommandStatesTest, AutoSaveOptionsChangeTheSettingAndRestartTheTimer)
     EXPECT_EQ(frame.backupTimerSeconds(), 30);
 
     dialogs->intervals = {std::nullopt, 90};
-    ASSERT_TRUE(run(33103));
+    ASSERT_TRUE(run(kAutoSaveOptions));
     EXPECT_EQ(frame.backupTimerSeconds(), 30);
     EXPECT_FALSE(settingsIni().autoSaveTime.isDirty());
-    ASSERT_TRUE(run(33103));
+    ASSERT_TRUE(run(kAutoSaveOptions));
     EXPECT_EQ(dialogs->shownIntervals, (std::vector<int> {30, 30}));
     EXPECT_EQ(frame.backupTimerSeconds(), 90);
     EXPECT_EQ(settingsIni().autoSaveTime.integer(), 90);

@@ -1,15 +1,15 @@
 #include "config/SettingsIni.h"
+#include "ui/common/CommandIds.h"
 #include "ui/main/AppFixture.h"
 #include "ui/main/BaseStatusBar.h"
 #include "ui/main/BaseToolBar.h"
+
+using namespace CommandId;
 
 namespace {
 
 constexpr int kFindBar = 707;
 constexpr int kGoStatusBar = 728;
-constexpr int kConsoleDialog = 33112;
-constexpr int kReplayDialog = 33126;
-constexpr int kResetToolDialogs = 33133;
 
 QRect placement(BaseToolDialog& dialog)
 {

@@ -1,3 +1,4 @@
+#include "ui/common/CommandIds.h"
 #include "ui/main/AppFixture.h"
 
 #include <QDropEvent>
@@ -5,10 +6,9 @@
 #include <QMimeData>
 #include <QUrl>
 
-namespace {
+using namespace CommandId;
 
-constexpr int kOpen = 57601;
-constexpr int kFirstRecentFile = 57616;
+namespace {
 
 // Drags the files over the window and drops them, as the desktop does.
 void dropFiles(QWidget& window, const QStringList& paths)

@@ -1,19 +1,23 @@
+#include "document/CommandIds.h"
+#include "ui/common/CommandIds.h"
 #include "ui/main/AppFixture.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
+using namespace CommandId;
+
 class SearchBoxTest : public AppFixture {
 protected:
-    QComboBox& box() { return *app->mainFrame().inputBox(32844); }
+    QComboBox& box() { return *app->mainFrame().inputBox(kSearchBox); }
     const BaseNode* current() { return document().current(); }
 };
 
 TEST_F(SearchBoxTest, SearchingListsTheTrimmedTextOnceAndReadingChangesNothing)
 {
     ASSERT_TRUE(start({record("s.sgf", "(;B[aa];W[bb]C[a ko fight];B[cc];W[dd]C[ko again])")}));
-    ASSERT_TRUE(run(32790));
+    ASSERT_TRUE(run(kFirstMove));
     const BaseNode* first = current();
 
     box().setEditText(QStringLiteral("  ko "));
@@ -21,7 +25,7 @@ TEST_F(SearchBoxTest, SearchingListsTheTrimmedTextOnceAndReadingChangesNothing)
     EXPECT_EQ(box().count(), 0);
     EXPECT_EQ(app->mainFrame().searchText(), "  ko ");
 
-    ASSERT_TRUE(run(32845));
+    ASSERT_TRUE(run(kSearchForward));
     EXPECT_EQ(current()->comment, "a ko fight");
     EXPECT_EQ(box().count(), 1);
     EXPECT_EQ(box().itemText(0), "ko");
@@ -34,7 +38,7 @@ TEST_F(SearchBoxTest, SearchingListsTheTrimmedTextOnceAndReadingChangesNothing)
     EXPECT_EQ(box().count(), 1);
 
     box().setEditText(QStringLiteral("fight"));
-    ASSERT_TRUE(run(32846));
+    ASSERT_TRUE(run(kSearchBackward));
     EXPECT_EQ(current()->comment, "a ko fight");
     EXPECT_EQ(box().itemText(0), "fight");
     EXPECT_EQ(box().itemText(1), "ko");

@@ -4,6 +4,7 @@
 #include "document/GoEditorDoc.h"
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
+#include "ui/common/CommandIds.h"
 #include "ui/main/FakeFrameDialogs.h"
 
 #include <QComboBox>
@@ -13,10 +14,9 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+using namespace CommandId;
 
-constexpr int kOpenSubtree = 33107;
-constexpr int kSplitFile = 33108;
+namespace {
 
 class SubtreeCommandsTest : public ::testing::Test {
 protected:

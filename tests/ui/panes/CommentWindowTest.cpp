@@ -91,11 +91,11 @@ TEST_F(CommentTest, TheBoxClaimsItsOwnEditingKeys)
         int command;
     };
     const Case cases[] = {
-        {Qt::Key_X, Qt::ControlModifier, CEditExtension::kCut},
-        {Qt::Key_V, Qt::ControlModifier, CEditExtension::kPaste},
-        {Qt::Key_A, Qt::ControlModifier, CEditExtension::kSelectAll},
-        {Qt::Key_C, Qt::ControlModifier, CEditExtension::kCopy},
-        {Qt::Key_Z, Qt::ControlModifier, CEditExtension::kUndo},
+        {Qt::Key_X, Qt::ControlModifier, CommandId::kCut},
+        {Qt::Key_V, Qt::ControlModifier, CommandId::kPaste},
+        {Qt::Key_A, Qt::ControlModifier, CommandId::kSelectAll},
+        {Qt::Key_C, Qt::ControlModifier, CommandId::kCopy},
+        {Qt::Key_Z, Qt::ControlModifier, CommandId::kUndo},
         {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, 0},
         {Qt::Key_A, Qt::NoModifier, 0},
     };
@@ -121,7 +121,7 @@ TEST_F(CommentTest, TheBoxClaimsItsOwnEditingKeys)
 
 TEST_F(CommentTest, DefaultCommentFontCommand)
 {
-    tabs->runCommand(BaseTabWindow::kDefaultCommentFont);
+    tabs->runCommand(CommandId::kDefaultCommentFont);
     EXPECT_EQ(comment().box().font().family(), "Arial");
     EXPECT_EQ(comment().box().font().pointSize(), 12);
 }

@@ -10,7 +10,7 @@ protected:
     void import(const QString& text)
     {
         quickIo().box().setPlainText(text);
-        quickIo().button(QuickIOWindow::kImport).click();
+        quickIo().button(CommandId::kQuickIoImport).click();
     }
 };
 
@@ -18,24 +18,24 @@ TEST_F(QuickIOTest, ExportWritesTheLineOrTheSubtreeOfTheCurrentNode)
 {
     open("(;GM[1];B[aa]C[c];W[bb](;B[cc])(;B[dd]))");
     document.goToNode(document.root(), true, true);
-    quickIo().button(QuickIOWindow::kExport).click();
+    quickIo().button(CommandId::kQuickIoExport).click();
     EXPECT_EQ(quickIo().box().toPlainText(), "") << "nothing above the root";
 
     BaseNode* first = document.root()->down;
     document.goToNode(first->down, true, true);
-    quickIo().button(QuickIOWindow::kExport).click();
+    quickIo().button(CommandId::kQuickIoExport).click();
     std::string line;
     serializer.writePathTo(line, first->down);
     EXPECT_EQ(quickIo().box().toPlainText().toStdString(), line);
     EXPECT_EQ(line.find("C["), std::string::npos);
 
-    quickIo().button(QuickIOWindow::kExportSubtree).click();
+    quickIo().button(CommandId::kQuickIoExportSubtree).click();
     std::string subtree;
     serializer.writeSubtree(subtree, first->down);
     EXPECT_EQ(quickIo().box().toPlainText().toStdString(), subtree);
     EXPECT_NE(subtree.find("(;B[CC])"), std::string::npos) << subtree;
 
-    quickIo().button(QuickIOWindow::kClear).click();
+    quickIo().button(CommandId::kQuickIoClear).click();
     EXPECT_EQ(quickIo().box().toPlainText(), "");
     EXPECT_FALSE(document.isModified());
 }
@@ -45,12 +45,12 @@ TEST_F(QuickIOTest, SubtreeExportOnlyWithTheFirstFormat)
     GoSgfParser otherReader;
     GoSgfSerializer otherWriter;
     ASSERT_TRUE(quickIo().addFormat("Other", otherReader, otherWriter));
-    EXPECT_TRUE(quickIo().button(QuickIOWindow::kExportSubtree).isEnabled());
-    quickIo().runCommand(QuickIOWindow::kFirstFormat + 1);
+    EXPECT_TRUE(quickIo().button(CommandId::kQuickIoExportSubtree).isEnabled());
+    quickIo().runCommand(CommandId::kQuickIoFirstFormat + 1);
     EXPECT_EQ(quickIo().checkedFormat(), 1);
-    EXPECT_FALSE(quickIo().button(QuickIOWindow::kExportSubtree).isEnabled());
-    quickIo().runCommand(QuickIOWindow::kFirstFormat);
-    EXPECT_TRUE(quickIo().button(QuickIOWindow::kExportSubtree).isEnabled());
+    EXPECT_FALSE(quickIo().button(CommandId::kQuickIoExportSubtree).isEnabled());
+    quickIo().runCommand(CommandId::kQuickIoFirstFormat);
+    EXPECT_TRUE(quickIo().button(CommandId::kQuickIoExportSubtree).isEnabled());
 
     for (int more = 2; more < QuickIOWindow::kMaxFormats; ++more)
         EXPECT_TRUE(quickIo().addFormat("More", otherReader, otherWriter));

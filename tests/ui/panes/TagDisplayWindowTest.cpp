@@ -98,12 +98,12 @@ TEST_F(TagsTest, ButtonsChangeTheTagsAndMarkTheDocumentModified)
         const char* tags;
     };
     const Case cases[] = {
-        {"+Tag", -1, "KM", TagDisplayWindow::kAddTag, "KM[]XA[1][2]XC[x]"},
-        {"+Tag on an existing tag", -1, " XC\n", TagDisplayWindow::kAddTag, "XA[1][2]XC[x][]"},
-        {"-Tag from its second value", 1, nullptr, TagDisplayWindow::kRemoveTag, "XC[x]"},
-        {"+Value", 2, "y", TagDisplayWindow::kAddValue, "XA[1][2]XC[x][y]"},
-        {"-Value of two", 1, nullptr, TagDisplayWindow::kRemoveValue, "XA[1]XC[x]"},
-        {"-Value of the only value", 2, nullptr, TagDisplayWindow::kRemoveValue, "XA[1][2]"},
+        {"+Tag", -1, "KM", CommandId::kAddTag, "KM[]XA[1][2]XC[x]"},
+        {"+Tag on an existing tag", -1, " XC\n", CommandId::kAddTag, "XA[1][2]XC[x][]"},
+        {"-Tag from its second value", 1, nullptr, CommandId::kRemoveTag, "XC[x]"},
+        {"+Value", 2, "y", CommandId::kAddValue, "XA[1][2]XC[x][y]"},
+        {"-Value of two", 1, nullptr, CommandId::kRemoveValue, "XA[1]XC[x]"},
+        {"-Value of the only value", 2, nullptr, CommandId::kRemoveValue, "XA[1][2]"},
     };
     for (const Case& c : cases) {
         showTags();
@@ -126,7 +126,7 @@ TEST_F(TagsTest, AnIdentifierTheReaderWouldRejectIsNotAdded)
     showTags();
     for (const char* typed : {"km", "K1", ""}) {
         tags().editBox().setPlainText(typed);
-        tags().button(TagDisplayWindow::kAddTag).click();
+        tags().button(CommandId::kAddTag).click();
         EXPECT_EQ(tagText(), "XA[1][2]XC[x]") << typed;
         EXPECT_FALSE(document.isModified()) << typed;
         ASSERT_EQ(dialogs.questions.size(), 1u) << typed;

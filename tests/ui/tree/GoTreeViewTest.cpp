@@ -1,4 +1,4 @@
-#include "document/CommandIds.h"
+#include "ui/common/CommandIds.h"
 #include "ui/tree/TreeViewFixture.h"
 
 namespace {
@@ -113,7 +113,8 @@ TEST_F(TreeViewTest, AnEditReportedToNobodyDropsTheItemsInsteadOfKeepingDestroye
     view->expand(model().index(5, 0, rootIndex()));
     const long long before = model().itemCount();
     ASSERT_GT(before, 6);
-    // Deleting a shown node without hint 2 would leave items for freed nodes.
+    // Deleting a shown node without kUpdateSubtreeChanging would leave items
+    // for freed nodes.
     deleteNode(document.root()->down->down, false);
     EXPECT_EQ(model().itemCount(), 1);
     document.goToNode(document.root()->down, true, true);
