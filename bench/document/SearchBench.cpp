@@ -3,7 +3,7 @@
 // through the document that finds nothing, and two baselines (a bare walk
 // over the tree, and a code-page-blind std::string_view::find).
 // Run: build/<release dir>/bench/document/search_bench
-#include "document/CommandIds.h"
+#include "document/DocumentSearch.h"
 #include "document/GoEditorDoc.h"
 #include "document/KeywordSearch.h"
 #include "document/Preorder.h"
@@ -128,8 +128,6 @@ public:
     void beep() override { ++beeps; }
     void setBackupTimer(int) override { }
     std::optional<std::filesystem::path> chooseSaveFile(const std::string&) override { return std::nullopt; }
-    std::string searchText() const override { return search; }
-    std::string search;
     int beeps = 0;
 };
 
@@ -147,10 +145,9 @@ void documentSearch(benchmark::State& state, const std::string& text)
     BenchHost host;
     document.setHost(&host);
     document.openDocument(file);
-    host.search = text;
     for (auto _ : state) {
         document.goToNode(document.root(), false, false);
-        document.executeCommand(CommandId::kSearchForward);
+        document.search().search(text, true);
     }
     state.SetItemsProcessed(state.iterations() * countNodes(document.root()));
     state.counters["notFound"] = host.beeps;

@@ -710,13 +710,6 @@ void CBaseEditorDoc::registerEditingCommands()
     commands_.add(
         kDeleteAllTags, [this] { editor_->deleteAllTags(); }, editable);
 
-    auto searchable = [this] { return search_->canSearch(); };
-    commands_.add(
-        kSearchForward, [this] { search_->search(true); }, searchable);
-    commands_.add(
-        kSearchBackward, [this] { search_->search(false); }, searchable);
-    commands_.add(
-        kCountMatches, [this] { search_->count(); }, searchable);
     for (const std::int32_t mode : {KeywordSearch::kAllKeywords, KeywordSearch::kAnyKeyword}) {
         commands_.add(
             mode == KeywordSearch::kAllKeywords ? kSearchAllKeywords : kSearchAnyKeyword,

@@ -35,12 +35,9 @@ constexpr int kPrune = 32822;
 constexpr int kDeleteAllComments = 32944;
 constexpr int kDeleteAllTags = 32945;
 
-// Keyword and logic-expression search.
-constexpr int kSearchForward = 32845;
-constexpr int kSearchBackward = 32846;
+// How keyword searches combine several keywords.
 constexpr int kSearchAllKeywords = 32847;
 constexpr int kSearchAnyKeyword = 32848;
-constexpr int kCountMatches = 32849;
 
 // Node marks: set or clear mark k with kSetMark0 + k, go to it with kGoToMark0 + k.
 constexpr int kSetMark0 = 33038;

@@ -40,16 +40,6 @@ public:
     virtual std::optional<std::filesystem::path> chooseSaveFile(const std::string& suggestedName) = 0;
     // The current node changed (the tag tool window follows it).
     virtual void currentNodeChanged(BaseNode* /*node*/) { }
-    // The text of the main window's search box, as it stands, in the
-    // record's code page. A text that starts with ":" is a logic expression.
-    // Read by the search commands (32845, 32846, 32849) when they run and by
-    // their enable tests after every command, so reading it must change
-    // nothing: adding the text to the box's list is the window's business
-    // when it runs one of those commands.
-    virtual std::string searchText() const { return {}; }
-    // Shows text in the search box (an iterator search moves its number on
-    // after every hit).
-    virtual void setSearchText(const std::string& /*text*/) { }
     // Opens the instructions of the search expression language.
     virtual void showSearchInstructions() { }
 };

@@ -10,27 +10,24 @@ DocumentSearch::DocumentSearch(CBaseEditorDoc& document)
 {
 }
 
-std::string DocumentSearch::searchText() const
+std::optional<std::string> DocumentSearch::search(std::string_view text, bool forward)
 {
-    DocumentHost* host = document_.host();
-    return host ? std::string(trimBlanks(host->searchText())) : std::string();
-}
-
-void DocumentSearch::search(bool forward)
-{
-    const std::string text = searchText();
+    text = trimBlanks(text);
     if (text.empty())
-        return;
+        return std::nullopt;
     if (text.front() == ':') {
-        if (expressions_.searchExpression(std::string_view(text).substr(1), forward))
+        const LogicExpressionSearch::Outcome outcome = expressions_.searchExpression(text.substr(1), forward);
+        if (outcome.handled)
             document_.beep();
         else
             document_.ask(
                 "SearchLogicExpression", "Not Found!", MessageButtons::Ok, MessageIcon::Information);
-        return;
+        if (outcome.nextText)
+            return ":" + *outcome.nextText;
+        return std::nullopt;
     }
     if (!keywords_.prepare(text, document_.codePage()))
-        return;
+        return std::nullopt;
     const BaseNode* current = document_.current();
     for (BaseNode* node = forward ? preorderNext(current) : preorderPrevious(current); node;
          node = forward ? preorderNext(node) : preorderPrevious(node)) {
@@ -38,20 +35,21 @@ void DocumentSearch::search(bool forward)
             document_.goToNode(node, true, true);
             document_.notify(
                 UpdateHint {kUpdateKeywordMatch, node, keywords_.matchStart(), keywords_.matchEnd()});
-            return;
+            return std::nullopt;
         }
     }
     document_.beep();
+    return std::nullopt;
 }
 
-void DocumentSearch::count()
+void DocumentSearch::count(std::string_view text)
 {
-    const std::string text = searchText();
+    text = trimBlanks(text);
     if (text.empty())
         return;
     std::int64_t count = 0;
     if (text.front() == ':') {
-        count = expressions_.countExpression(std::string_view(text).substr(1));
+        count = expressions_.countExpression(text.substr(1));
         if (count < 0)
             return;
     } else {

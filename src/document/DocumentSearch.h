@@ -3,33 +3,34 @@
 #include "document/KeywordSearch.h"
 #include "document/expression/LogicExpressionSearch.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 class CBaseEditorDoc;
 
-// The search commands of the document: the text of the main window's
-// search box is a logic expression when it starts with ":", otherwise
-// keywords matched against the nodes' comments in the search mode.
+// The searches of the document. A search text (in the record's code page,
+// blanks around it ignored) is a logic expression when it starts with ":",
+// otherwise keywords matched against the nodes' comments in the search mode.
+// An empty text searches nothing.
 class DocumentSearch {
 public:
     // document owns the search and outlives it.
     explicit DocumentSearch(CBaseEditorDoc& document);
 
-    // Goes to the next (previous) node in preorder whose comment matches;
-    // beeps when there is none.
-    void search(bool forward);
+    // Goes to the next (previous) node in preorder that matches text; beeps
+    // when there is none. After a hit of an expression with an iterator,
+    // returns the text with the iterator's number moved on to the hit's,
+    // for the next search to go on from there.
+    std::optional<std::string> search(std::string_view text, bool forward);
     // Shows the number of matching nodes of the whole tree.
-    void count();
-    // The search text is not empty.
-    bool canSearch() const { return !searchText().empty(); }
+    void count(std::string_view text);
 
     KeywordSearch& keywords() { return keywords_; }
     const KeywordSearch& keywords() const { return keywords_; }
     const LogicExpressionSearch& expressions() const { return expressions_; }
 
 private:
-    std::string searchText() const;
-
     CBaseEditorDoc& document_;
     KeywordSearch keywords_;
     LogicExpressionSearch expressions_;

@@ -1,9 +1,10 @@
 #include "base/FileIo.h"
 #include "document/CommandIds.h"
+#include "document/DocumentSearch.h"
 #include "document/GoEditorDoc.h"
+#include "document/Preorder.h"
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
-#include "document/Preorder.h"
 #include "record/TagTable.h"
 #include "support/FakeDocumentHost.h"
 
@@ -14,6 +15,8 @@ namespace fs = std::filesystem;
 using namespace CommandId;
 
 namespace {
+
+enum Search { kForward, kBackward, kCount };
 
 // Preorder: root, B[aa], W[bb], head, B[cc], W[dd], head, B[ee].
 const char* const kRecord = "(;GM[1];B[aa]C[a Ko here]IT[1];W[bb]C[nothing]IT[2]"
@@ -49,14 +52,20 @@ protected:
         const auto* move = static_cast<const MoveNode*>(node);
         return {static_cast<char>('a' + move->x), static_cast<char>('a' + move->y)};
     }
-    std::string search(int command, const std::string& text)
+    // Searches with text as the search box would: the box then shows the
+    // text the search hands back, if any.
+    std::string search(Search kind, const std::string& text)
     {
-        host.search = text;
-        EXPECT_TRUE(document.executeCommand(command));
+        box = text;
+        if (kind == kCount)
+            document.search().count(text);
+        else if (auto next = document.search().search(text, kind == kForward))
+            box = *next;
         return at();
     }
     std::string lastQuestion() const { return host.questions.empty() ? "" : host.questions.back().text; }
 
+    std::string box;
     fs::path path;
     GoSgfParser parser;
     GoSgfSerializer serializer;
@@ -68,32 +77,34 @@ protected:
 
 TEST_F(SearchCommandsTest, KeywordSearchWalksThePreorderBothWays)
 {
-    EXPECT_FALSE(document.commandState(kSearchForward).enabled);
-    host.search = "  ";
-    EXPECT_FALSE(document.commandState(kCountMatches).enabled);
+    // A blank text searches nothing.
+    EXPECT_EQ(search(kForward, "  "), "root");
+    search(kCount, " \n");
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_EQ(host.beeps, 0);
 
-    EXPECT_EQ(search(kSearchForward, " ko "), "aa");
+    EXPECT_EQ(search(kForward, " ko "), "aa");
     EXPECT_EQ(host.hints.back().kind, kUpdateKeywordMatch);
     EXPECT_EQ(host.hints.back().first, 2);
     EXPECT_EQ(host.hints.back().second, 4);
-    EXPECT_EQ(search(kSearchForward, "ko"), "cc");
-    EXPECT_EQ(search(kSearchForward, "ko"), "dd");
+    EXPECT_EQ(search(kForward, "ko"), "cc");
+    EXPECT_EQ(search(kForward, "ko"), "dd");
     EXPECT_EQ(host.beeps, 0);
-    EXPECT_EQ(search(kSearchForward, "ko"), "dd");
+    EXPECT_EQ(search(kForward, "ko"), "dd");
     EXPECT_EQ(host.beeps, 1);
-    EXPECT_EQ(search(kSearchBackward, "ko"), "cc");
-    EXPECT_EQ(search(kSearchBackward, "ko"), "aa");
+    EXPECT_EQ(search(kBackward, "ko"), "cc");
+    EXPECT_EQ(search(kBackward, "ko"), "aa");
 
     document.executeCommand(kSearchAllKeywords);
     EXPECT_TRUE(document.commandState(kSearchAllKeywords).checked);
-    EXPECT_EQ(search(kSearchForward, "fight ko"), "cc");
+    EXPECT_EQ(search(kForward, "fight ko"), "cc");
     document.executeCommand(kSearchAnyKeyword);
     EXPECT_FALSE(document.commandState(kSearchAllKeywords).checked);
-    EXPECT_EQ(search(kSearchForward, "fight step"), "dd");
+    EXPECT_EQ(search(kForward, "fight step"), "dd");
     document.executeCommand(kSearchAnyKeyword);
     EXPECT_FALSE(document.commandState(kSearchAnyKeyword).checked);
 
-    search(kCountMatches, "KO");
+    search(kCount, "KO");
     EXPECT_EQ(host.questions.back().caption, "count number");
     EXPECT_EQ(lastQuestion(), "Number of nodes include keywords = 3");
 }
@@ -101,32 +112,32 @@ TEST_F(SearchCommandsTest, KeywordSearchWalksThePreorderBothWays)
 TEST_F(SearchCommandsTest, KeywordsNeverMatchInsideABigFiveCharacter)
 {
     open("(;GM[1]CA[Big5];B[aa]C[\xB3\\];W[bb]C[a\\\\b])"); // 許 ends in "\"
-    EXPECT_EQ(search(kSearchForward, "\\"), "bb");
+    EXPECT_EQ(search(kForward, "\\"), "bb");
     EXPECT_EQ(host.hints.back().first, 1);
 }
 
 TEST_F(SearchCommandsTest, ExpressionSearchOffersToStartAgain)
 {
-    EXPECT_EQ(search(kSearchForward, ":XV[0] == 4"), "cc");
-    EXPECT_EQ(search(kSearchForward, ":XV[0] == 4"), "ee");
+    EXPECT_EQ(search(kForward, ":XV[0] == 4"), "cc");
+    EXPECT_EQ(search(kForward, ":XV[0] == 4"), "ee");
     host.answers = {MessageAnswer::Ok};
-    EXPECT_EQ(search(kSearchForward, ":XV[0] == 4"), "cc");
+    EXPECT_EQ(search(kForward, ":XV[0] == 4"), "cc");
     EXPECT_EQ(host.questions.back().caption, "SearchLogicExpression");
     EXPECT_EQ(
         lastQuestion(), "Search to the tree tail.\nDo you want to search tree again from the tree root?");
     EXPECT_EQ(host.questions.back().defaultAnswer, MessageAnswer::Ok);
     host.answers = {MessageAnswer::Cancel};
-    EXPECT_EQ(search(kSearchBackward, ":XV[0] == 4"), "cc");
+    EXPECT_EQ(search(kBackward, ":XV[0] == 4"), "cc");
     EXPECT_EQ(
         lastQuestion(), "Search to the tree root.\nDo you want to search tree again from the tree tail?");
     const int beeps = host.beeps;
 
     host.answers = {MessageAnswer::Ok};
-    EXPECT_EQ(search(kSearchForward, ":XV[0] == 9"), "cc");
+    EXPECT_EQ(search(kForward, ":XV[0] == 9"), "cc");
     EXPECT_EQ(lastQuestion(), "Not Found!");
     EXPECT_EQ(host.beeps, beeps);
 
-    search(kSearchForward, ":xv[0] == 9");
+    search(kForward, ":xv[0] == 9");
     EXPECT_EQ(lastQuestion(),
         "Tag Format: TAGNAME; TAGNAME should be all uppercase letters.\n"
         "Do you want to see Search LogicExpreesion Instructions?");
@@ -134,7 +145,7 @@ TEST_F(SearchCommandsTest, ExpressionSearchOffersToStartAgain)
     EXPECT_EQ(host.questions.back().defaultAnswer, MessageAnswer::Cancel);
     EXPECT_EQ(host.instructionsShown, 0);
     host.answers = {MessageAnswer::Ok};
-    search(kSearchForward, ":xv[0] == 9");
+    search(kForward, ":xv[0] == 9");
     EXPECT_EQ(host.instructionsShown, 1);
 }
 
@@ -142,26 +153,26 @@ TEST_F(SearchCommandsTest, IteratorSearchFollowsTheNumbersAndRewritesTheText)
 {
     // IT values in preorder: aa 1, bb 2, cc 4, dd 4, ee 5. From a node not
     // valued 2 the search for 2 starts at the next larger number.
-    EXPECT_EQ(search(kSearchForward, ":IT.it(2)"), "cc");
-    EXPECT_EQ(host.search, ":IT.it(4)");
-    EXPECT_EQ(search(kSearchForward, host.search), "dd");
-    EXPECT_EQ(search(kSearchForward, host.search), "ee");
-    EXPECT_EQ(host.search, ":IT.it(5)");
-    search(kSearchForward, host.search);
+    EXPECT_EQ(search(kForward, ":IT.it(2)"), "cc");
+    EXPECT_EQ(box, ":IT.it(4)");
+    EXPECT_EQ(search(kForward, box), "dd");
+    EXPECT_EQ(search(kForward, box), "ee");
+    EXPECT_EQ(box, ":IT.it(5)");
+    search(kForward, box);
     EXPECT_EQ(lastQuestion(), "Not Found!");
-    EXPECT_EQ(search(kSearchBackward, host.search), "dd");
-    EXPECT_EQ(search(kSearchBackward, host.search), "cc");
-    EXPECT_EQ(search(kSearchBackward, host.search), "bb");
-    EXPECT_EQ(host.search, ":IT.it(2)");
+    EXPECT_EQ(search(kBackward, box), "dd");
+    EXPECT_EQ(search(kBackward, box), "cc");
+    EXPECT_EQ(search(kBackward, box), "bb");
+    EXPECT_EQ(box, ":IT.it(2)");
 
-    EXPECT_EQ(search(kSearchForward, ":IT.it() && \"ko\""), "dd");
-    EXPECT_EQ(host.search, ":IT.it(4) && \"ko\"");
+    EXPECT_EQ(search(kForward, ":IT.it() && \"ko\""), "dd");
+    EXPECT_EQ(box, ":IT.it(4) && \"ko\"");
 
     document.goToNode(document.root(), true, true);
-    EXPECT_EQ(search(kSearchForward, ":\"step = %x%.\""), "ee");
-    EXPECT_EQ(host.search, ":\"step = %1%.\"");
-    EXPECT_EQ(search(kSearchForward, host.search), "dd");
-    EXPECT_EQ(host.search, ":\"step = %3%.\"");
+    EXPECT_EQ(search(kForward, ":\"step = %x%.\""), "ee");
+    EXPECT_EQ(box, ":\"step = %1%.\"");
+    EXPECT_EQ(search(kForward, box), "dd");
+    EXPECT_EQ(box, ":\"step = %3%.\"");
 }
 
 TEST_F(SearchCommandsTest, ExpressionCounts)
@@ -176,7 +187,7 @@ TEST_F(SearchCommandsTest, ExpressionCounts)
     };
     for (const auto& [text, messages] : cases) {
         host.questions.clear();
-        search(kCountMatches, text);
+        search(kCount, text);
         std::vector<std::string> shown;
         for (const auto& question : host.questions)
             shown.push_back(question.text);

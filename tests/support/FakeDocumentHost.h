@@ -45,8 +45,6 @@ public:
     void beep() override { ++beeps; }
     void setBackupTimer(int seconds) override { timerSeconds = seconds; }
     std::optional<std::filesystem::path> chooseSaveFile(const std::string&) override { return saveFile; }
-    std::string searchText() const override { return search; }
-    void setSearchText(const std::string& text) override { search = text; }
     void showSearchInstructions() override { ++instructionsShown; }
 
     std::string pane(StatusBar bar, int index) const
@@ -70,6 +68,5 @@ public:
     int beeps = 0;
     int timerSeconds = 0;
     std::optional<std::filesystem::path> saveFile;
-    std::string search;
     int instructionsShown = 0;
 };

@@ -57,20 +57,20 @@ BaseNode* LogicExpressionSearch::scan(BaseNode* node, bool forward)
     return nullptr;
 }
 
-bool LogicExpressionSearch::searchExpression(std::string_view text, bool forward)
+LogicExpressionSearch::Outcome LogicExpressionSearch::searchExpression(std::string_view text, bool forward)
 {
     BaseNode* current = document_.current();
     if (!compileFor(text, *current, kSearchCaption))
-        return true;
+        return {true, std::nullopt};
     if (expression_.hasIterator()) {
-        if (iteratorSearch(forward))
-            return true;
+        if (auto nextText = iteratorSearch(text, forward))
+            return {true, std::move(nextText)};
         reportDivisionsByZero(kSearchCaption);
-        return false;
+        return {false, std::nullopt};
     }
     if (BaseNode* found = scan(forward ? preorderNext(current) : preorderPrevious(current), forward)) {
         document_.goToNode(found, true, true);
-        return true;
+        return {true, std::nullopt};
     }
     const char* question = forward
         ? "Search to the tree tail.\nDo you want to search tree again from the tree root?"
@@ -78,14 +78,14 @@ bool LogicExpressionSearch::searchExpression(std::string_view text, bool forward
     if (document_.askWithDefault(
             kSearchCaption, question, MessageButtons::OkCancel, MessageIcon::Question, MessageAnswer::Ok)
         != MessageAnswer::Ok)
-        return true;
+        return {true, std::nullopt};
     BranchNode* root = document_.root();
     if (BaseNode* found = scan(forward ? root : preorderLast(root), forward)) {
         document_.goToNode(found, true, true);
-        return true;
+        return {true, std::nullopt};
     }
     reportDivisionsByZero(kSearchCaption);
-    return false;
+    return {false, std::nullopt};
 }
 
 std::map<std::int64_t, std::vector<BaseNode*>> LogicExpressionSearch::iteratorIndex() const
@@ -98,7 +98,7 @@ std::map<std::int64_t, std::vector<BaseNode*>> LogicExpressionSearch::iteratorIn
     return index;
 }
 
-bool LogicExpressionSearch::iteratorSearch(bool forward)
+std::optional<std::string> LogicExpressionSearch::iteratorSearch(std::string_view text, bool forward)
 {
     OperationalIteratorFunction& iterator = *expression_.iterator();
     const std::int64_t number = iterator.number();
@@ -116,13 +116,11 @@ bool LogicExpressionSearch::iteratorSearch(bool forward)
             }
             iterator.setNumber(entry->first);
             for (std::size_t i = from; i < nodes.size(); ++i) {
-                if (expression_.evaluate(*nodes[i])) {
-                    showHit(nodes[i], entry->first);
-                    return true;
-                }
+                if (expression_.evaluate(*nodes[i]))
+                    return showHit(nodes[i], entry->first, text);
             }
         }
-        return false;
+        return std::nullopt;
     }
     for (auto entry = index.upper_bound(number); entry != index.begin();) {
         --entry;
@@ -136,24 +134,19 @@ bool LogicExpressionSearch::iteratorSearch(bool forward)
         }
         iterator.setNumber(entry->first);
         for (std::size_t i = to; i-- > 0;) {
-            if (expression_.evaluate(*nodes[i])) {
-                showHit(nodes[i], entry->first);
-                return true;
-            }
+            if (expression_.evaluate(*nodes[i]))
+                return showHit(nodes[i], entry->first, text);
         }
     }
-    return false;
+    return std::nullopt;
 }
 
-void LogicExpressionSearch::showHit(BaseNode* node, std::int64_t number)
+std::string LogicExpressionSearch::showHit(BaseNode* node, std::int64_t number, std::string_view text)
 {
     document_.goToNode(node, true, true);
-    DocumentHost* host = document_.host();
-    if (!host)
-        return;
     const OperationalIteratorFunction& iterator = *expression_.iterator();
-    host->setSearchText(replaceAll(host->searchText(), iterator.iteratorText(iterator.writtenNumber()),
-        iterator.iteratorText(formatInt(number))));
+    return replaceAll(std::string(text), iterator.iteratorText(iterator.writtenNumber()),
+        iterator.iteratorText(formatInt(number)));
 }
 
 std::int64_t LogicExpressionSearch::countExpression(std::string_view text)

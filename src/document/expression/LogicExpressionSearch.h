@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,10 +20,16 @@ public:
     // document owns the search and outlives it.
     explicit LogicExpressionSearch(CBaseEditorDoc& document);
 
-    // Goes to the next (or previous) matching node. Returns true when the
-    // search is handled: a node was found, the user cancelled, or a
-    // message about the expression was shown. False means not found.
-    bool searchExpression(std::string_view text, bool forward);
+    struct Outcome {
+        // A node was found, the user cancelled, or a message about the
+        // expression was shown; false means nothing matched.
+        bool handled = false;
+        // After a hit of an expression with an iterator: the text with the
+        // iterator's number moved on to the hit's.
+        std::optional<std::string> nextText;
+    };
+    // Goes to the next (or previous) node that matches the expression text.
+    Outcome searchExpression(std::string_view text, bool forward);
     // The number of matching nodes of the whole tree, root included, or -1
     // when a message was shown instead.
     std::int64_t countExpression(std::string_view text);
@@ -32,10 +40,12 @@ private:
     bool compileFor(std::string_view text, const BaseNode& reference, const char* caption);
     // The first match from node on (node included) in the direction, or null.
     BaseNode* scan(BaseNode* node, bool forward);
-    bool iteratorSearch(bool forward);
+    // The next text (see Outcome) after a hit, nothing when none.
+    std::optional<std::string> iteratorSearch(std::string_view text, bool forward);
     // Every node that carries an iterator number, by number, in preorder.
     std::map<std::int64_t, std::vector<BaseNode*>> iteratorIndex() const;
-    void showHit(BaseNode* node, std::int64_t number);
+    // Goes to node, the hit of the iterator at number; returns the next text.
+    std::string showHit(BaseNode* node, std::int64_t number, std::string_view text);
     void reportDivisionsByZero(const char* caption);
 
     CBaseEditorDoc& document_;

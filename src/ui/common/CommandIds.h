@@ -30,8 +30,11 @@ constexpr int kResetToolDialogs = 33133;
 constexpr int kNextPane = 57680;
 constexpr int kPreviousPane = 57681;
 
-// The search box.
+// The search box and the searches that take its text.
 constexpr int kSearchBox = 32844;
+constexpr int kSearchForward = 32845;
+constexpr int kSearchBackward = 32846;
+constexpr int kCountMatches = 32849;
 
 // Sub-tree files.
 constexpr int kOpenSubtree = 33107;

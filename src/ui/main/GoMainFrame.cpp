@@ -2,7 +2,6 @@
 
 #include "config/IniSettings.h"
 #include "config/SettingsIni.h"
-#include "document/CommandIds.h"
 #include "record/BaseParser.h"
 #include "ui/board/GoBoardView.h"
 #include "ui/common/CommandIds.h"
@@ -94,7 +93,7 @@ GoMainFrame::GoMainFrame(
     connect(&backupTimer_, &QTimer::timeout, this, [this] { document_.backupTick(); });
     create();
     if (QComboBox* box = inputBox(kSearchBox)) {
-        searchTarget_ = std::make_unique<SearchCommandTarget>(*box, documentTarget_);
+        searchTarget_ = std::make_unique<SearchCommandTarget>(*box, document_);
         commands().addTargetFirst(searchTarget_.get());
         // Return in the search box searches forward.
         connect(
@@ -210,17 +209,7 @@ void GoMainFrame::currentNodeChanged(BaseNode* node)
 
 std::string GoMainFrame::searchText() const
 {
-    QComboBox* box = inputBox(kSearchBox);
-    if (!box)
-        return {};
-    // A character the record's code page lacks can match nothing there.
-    return RecordTextCodec::encodeExactly(box->currentText(), document_.codePage()).value_or(std::string());
-}
-
-void GoMainFrame::setSearchText(const std::string& text)
-{
-    if (QComboBox* box = inputBox(kSearchBox))
-        box->setEditText(RecordTextCodec::decode(text, document_.codePage()));
+    return searchTarget_ ? searchTarget_->text() : std::string();
 }
 
 void GoMainFrame::showSearchInstructions()

@@ -45,6 +45,9 @@ public:
     void addDocumentView(DocumentView* view);
     void removeDocumentView(DocumentView* view);
 
+    // The search box text as it stands, in the record's code page.
+    std::string searchText() const;
+
     // The grid client's job counts: pane 0, and pane 7 for the current node.
     void showJobCounts(int doing, int total);
 
@@ -58,9 +61,6 @@ public:
     void setBackupTimer(int seconds) override;
     std::optional<std::filesystem::path> chooseSaveFile(const std::string& suggestedName) override;
     void currentNodeChanged(BaseNode* node) override;
-    // The search box text as it stands, in the record's code page.
-    std::string searchText() const override;
-    void setSearchText(const std::string& text) override;
     void showSearchInstructions() override;
 
     // StatusTextSink: the reader's texts, in the code page of the record being read.

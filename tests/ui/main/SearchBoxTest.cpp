@@ -44,3 +44,21 @@ TEST_F(SearchBoxTest, SearchingListsTheTrimmedTextOnceAndReadingChangesNothing)
     EXPECT_EQ(box().itemText(1), "ko");
     EXPECT_NE(current(), first);
 }
+
+TEST_F(SearchBoxTest, BlankTextDisablesTheSearchesAndAnIteratorMovesTheNumberInTheBox)
+{
+    ASSERT_TRUE(start({record("i.sgf", "(;B[aa]IT[1];W[bb]IT[2];B[cc]IT[4])")}));
+    box().setEditText(QStringLiteral("   "));
+    commands().refresh();
+    for (int id : {kSearchForward, kSearchBackward, kCountMatches})
+        EXPECT_FALSE(commands().state(id).enabled) << id;
+
+    box().setEditText(QStringLiteral(":IT.it(1)"));
+    commands().refresh();
+    ASSERT_TRUE(run(kSearchForward));
+    EXPECT_EQ(static_cast<const MoveNode*>(current())->x, 1);
+    EXPECT_EQ(box().currentText(), ":IT.it(2)");
+    ASSERT_TRUE(run(kSearchForward));
+    EXPECT_EQ(static_cast<const MoveNode*>(current())->x, 2);
+    EXPECT_EQ(box().currentText(), ":IT.it(4)");
+}
