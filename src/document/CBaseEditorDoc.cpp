@@ -123,6 +123,12 @@ void CBaseEditorDoc::notify(const UpdateHint& hint)
         host_->notifyViews(hint);
 }
 
+void CBaseEditorDoc::recordChanged(const UpdateHint& hint)
+{
+    setModified(true);
+    notify(hint);
+}
+
 void CBaseEditorDoc::nodeDeleted(const BaseNode* node)
 {
     moveCounts_.clear();

@@ -138,6 +138,10 @@ public:
 
     // Tells the views; also drops cached counts when the tree changes.
     void notify(const UpdateHint& hint);
+    // The record changed: marks the document modified and tells the views
+    // with hint. The operations through which windows change the record
+    // (DocumentEditor::setComment, TagEdit, setBoardSize) end here.
+    void recordChanged(const UpdateHint& hint);
     // The moves in a node's subtree, cached while the tree does not change.
     long long movesBelow(const BaseNode* node) { return moveCounts_.count(node); }
 

@@ -1,8 +1,8 @@
 #include "document/DocumentEditor.h"
 
 #include "document/CBaseEditorDoc.h"
-#include "record/GameTree.h"
 #include "document/Preorder.h"
+#include "record/GameTree.h"
 #include "record/TagTable.h"
 
 const char* const DocumentEditor::kRunningJobsDeleteText
@@ -216,6 +216,14 @@ void DocumentEditor::deleteAllTags()
         node->tagText.clear();
     document_.setModified(true);
     document_.goToNode(document_.current(), true, false);
+}
+
+void DocumentEditor::setComment(BaseNode* node, std::string_view comment)
+{
+    if (node->comment.view() == comment)
+        return;
+    node->comment = comment;
+    document_.recordChanged(UpdateHint {kUpdateNodeEdited, node});
 }
 
 int DocumentEditor::mergeTree(

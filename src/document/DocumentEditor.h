@@ -3,6 +3,7 @@
 #include "document/BaseMergeTagAndComment.h"
 #include "document/TreeMerger.h"
 
+#include <string_view>
 #include <vector>
 
 class CBaseEditorDoc;
@@ -12,7 +13,8 @@ class CBaseEditorDoc;
 // current line, clearing every comment or tag, and merging an imported
 // tree. Each does nothing outside edit mode, and the ones that delete or
 // rewrite nodes are refused (with a message) while job-level jobs run on
-// the nodes they would touch.
+// the nodes they would touch. Also the comment of a node as a window edits
+// it (tags go through TagEdit).
 class DocumentEditor {
 public:
     // document owns the editor and outlives it.
@@ -38,6 +40,10 @@ public:
     void saveSubtreeAs();
     void deleteAllComments();
     void deleteAllTags();
+    // Replaces node's comment (bytes in the record's code page); a change
+    // marks the document modified and tells the views (kUpdateNodeEdited).
+    void setComment(BaseNode* node, std::string_view comment);
+
     // See TreeMerger; refused (kRefused) outside edit mode.
     static constexpr int kRefused = 3;
     int mergeTree(

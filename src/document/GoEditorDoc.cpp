@@ -1,8 +1,10 @@
 #include "document/GoEditorDoc.h"
 
+#include "base/Numbers.h"
 #include "board/MainLineKeys.h"
 #include "document/simulation/GoSimulationLogViewer.h"
 #include "record/GameTree.h"
+#include "record/TagTable.h"
 
 namespace {
 
@@ -36,6 +38,17 @@ void GoEditorDoc::goToNode(BaseNode* node, bool refreshViews, bool treeChanged)
 void GoEditorDoc::treeLoaded()
 {
     goBoard().setSize(boardSizeOfRecord(root()));
+}
+
+void GoEditorDoc::setBoardSize(int size)
+{
+    goBoard().setSize(size);
+    BranchNode* top = root();
+    removeTag(top, "SZ");
+    if (size != GoBoard::kDefaultSize)
+        addTagValue(top, "SZ", formatInt(size));
+    commitTags();
+    recordChanged(UpdateHint {kUpdateAll});
 }
 
 void GoEditorDoc::goToHintedMove(BaseNode* hinted, int x, int y)

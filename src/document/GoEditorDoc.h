@@ -22,6 +22,9 @@ public:
     // without explicitColour the opposite of the last move's) becomes a new
     // move below the current position. Anything else is ignored.
     void placeStone(bool explicitColour, int colour, int x, int y);
+    // Makes the board size by size and keeps it in the record's SZ (none
+    // for the default size), so that the record reads back at this size.
+    void setBoardSize(int size);
 
     // The viewer of Go engine simulation logs that grows its tree in this document.
     GoSimulationLogViewer& simulationLog() { return *simulationLog_; }

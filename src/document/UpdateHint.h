@@ -9,6 +9,7 @@ enum UpdateKind : int {
     kUpdateSubtreeChanging = 2, // node: a subtree below it is about to change
     kUpdateNodeAdded = 3, // node: a node was added below it
     kUpdateSubtreeReplaced = 4, // node: the node now in the place of a removed subtree
+    kUpdateNodeEdited = 5, // node: its comment or tags changed
     kUpdateKeywordMatch = 8, // first, second = match start and end in the current comment
     kUpdateTreeChanged = 9, // the tree structure changed
     kUpdateFileOpening = 10, // a file is about to be opened

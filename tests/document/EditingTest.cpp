@@ -4,13 +4,16 @@
 #include "document/DocumentEditor.h"
 #include "document/GoEditorDoc.h"
 #include "document/Preorder.h"
+#include "document/TagEdit.h"
 #include "document/TrunkMajorMergeTagAndComment.h"
 #include "record/GameTree.h"
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
+#include "record/TagTable.h"
 #include "support/FakeDocumentHost.h"
 #include "support/TreeDump.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -322,4 +325,57 @@ TEST_F(EditingTest, MergingAnImportedLine)
         document.mergeTree(importedEnd, node("dd"), BaseComparator(), policy), TreeMerger::kLinesDiffer);
     EXPECT_EQ(document.mergeTree(node("dd"), node("bb"), BaseComparator(), policy), TreeMerger::kSameTree);
     EXPECT_EQ(sgf(), merged);
+}
+
+TEST_F(EditingTest, WindowEditsMarkTheDocumentModifiedAndTellTheViewsOnce)
+{
+    open("(;GM[1];B[aa]C[old]XA[1];W[bb])");
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        bool changes;
+        int kind;
+        std::string record;
+    };
+    const Case cases[] = {
+        {"a new comment", [&] { document.editor().setComment(node("aa"), "new"); }, true, kUpdateNodeEdited,
+            "(;GM[1];B[AA]C[new]XA[1];W[BB])"},
+        {"the same comment", [&] { document.editor().setComment(node("aa"), "old"); }, false, 0,
+            "(;GM[1];B[AA]C[old]XA[1];W[BB])"},
+        {"a tag added",
+            [&] {
+                TagEdit edit(document, node("bb"));
+                addTagValue(node("bb"), "XB", "2");
+            },
+            true, kUpdateNodeEdited, "(;GM[1];B[AA]C[old]XA[1];W[BB]XB[2])"},
+        {"tags only read",
+            [&] {
+                TagEdit edit(document, node("aa"));
+                EXPECT_TRUE(hasTag(node("aa"), "XA"));
+                tagValues(node("aa"), "XA");
+            },
+            false, 0, "(;GM[1];B[AA]C[old]XA[1];W[BB])"},
+        {"a value removed and put back",
+            [&] {
+                TagEdit edit(document, node("aa"));
+                removeTag(node("aa"), "XA");
+                addTagValue(node("aa"), "XA", "1");
+            },
+            false, 0, "(;GM[1];B[AA]C[old]XA[1];W[BB])"},
+        {"the board size", [&] { document.setBoardSize(9); }, true, kUpdateAll,
+            "(;GM[1]SZ[9];B[AA]C[old]XA[1];W[BB])"},
+    };
+    for (const Case& c : cases) {
+        open("(;GM[1];B[aa]C[old]XA[1];W[bb])");
+        host.hints.clear();
+        c.edit();
+        EXPECT_EQ(document.isModified(), c.changes) << c.name;
+        EXPECT_EQ(host.hints.size(), c.changes ? 1u : 0u) << c.name;
+        if (c.changes && !host.hints.empty())
+            EXPECT_EQ(host.hints.front().kind, c.kind) << c.name;
+        EXPECT_EQ(sgf(), c.record) << c.name;
+        EXPECT_FALSE(hasCachedTags(node("aa")) || hasCachedTags(node("bb"))) << c.name << ": committed";
+        document.setModified(false);
+    }
+    EXPECT_EQ(document.goBoard().getWidth(), 9);
 }

@@ -1,8 +1,7 @@
 #include "ui/board/GoBoardView.h"
 
-#include "base/Numbers.h"
 #include "document/CommandIds.h"
-#include "record/TagTable.h"
+#include "document/TagEdit.h"
 #include "ui/board/BoardViewHost.h"
 #include "ui/board/MoveNumbering.h"
 #include "ui/common/CommandIds.h"
@@ -162,22 +161,9 @@ void GoBoardView::runCommand(int id)
         break;
     }
     if (const int size = boardSizeOf(id))
-        setBoardSize(size);
+        goDocument_.setBoardSize(size);
     else
         SquareBoardView::runCommand(id);
-}
-
-void GoBoardView::setBoardSize(int size)
-{
-    goDocument_.goBoard().setSize(size);
-    // The size goes into the record too, or a saved record would be read
-    // back as 19 by 19.
-    BranchNode* root = goDocument_.root();
-    removeTag(root, "SZ");
-    if (size != GoBoard::kDefaultSize)
-        addTagValue(root, "SZ", formatInt(size));
-    commitTags();
-    setUpBoard();
 }
 
 void GoBoardView::copyToClipboard()
@@ -212,14 +198,15 @@ void GoBoardView::placeMark(BoardPoint shown)
     // stay on their point under every view transformation.
     const BoardPoint point = goDocument_.board().transformInverse(shown);
     BaseNode* node = goDocument_.current();
-    const SymbolHandler::Placement placed
-        = symbols().placeMark(boardSize(), boardSize(), point.x, point.y, node);
+    SymbolHandler::Placement placed;
+    {
+        TagEdit edit(goDocument_, node);
+        placed = symbols().placeMark(boardSize(), boardSize(), point.x, point.y, node);
+    }
     if (placed.textRejected)
         host_.dialogs().ask(this, QStringLiteral("Symbol"),
             QStringLiteral("A symbol text cannot contain a comma."), MessageButtons::Ok,
             MessageIcon::Warning);
-    if (placed.changed)
-        goDocument_.setModified(true);
     goDocument_.board().setPosition(node);
     goDocument_.goToNode(node, true, true);
 }

@@ -41,7 +41,6 @@ private:
     void drawGridAgain(QPainter& painter) { drawGridLines(painter); }
     void drawStones(QPainter& painter);
     void placeMark(BoardPoint shown);
-    void setBoardSize(int size);
 
     GoEditorDoc& goDocument_;
     bool stonePictures_ = true;

@@ -1,6 +1,7 @@
 #include "ui/panes/CommentWindow.h"
 
 #include "base/DebugConsole.h"
+#include "document/DocumentEditor.h"
 #include "ui/panes/RecordTextCodec.h"
 
 #include <QScopedValueRollback>
@@ -64,13 +65,13 @@ void CommentWindow::boxEdited()
     if (crlf_)
         text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     bool lossless = true;
-    shownNode_->comment = RecordTextCodec::encode(text, document_.codePage(), &lossless);
+    const std::string comment = RecordTextCodec::encode(text, document_.codePage(), &lossless);
     if (!lossless && !lossy_)
         debugConsole() << "The comment holds characters that " << charsetName(document_.codePage())
                        << " cannot store; they are saved as \"?\"."
                        << "\r\n";
     lossy_ = !lossless;
-    document_.setModified(true);
+    document_.editor().setComment(shownNode_, comment);
 }
 
 void CommentWindow::nodeDeleted(const BaseNode* node)

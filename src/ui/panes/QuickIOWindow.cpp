@@ -191,8 +191,6 @@ void QuickIOWindow::importText()
         debugConsole() << "parse failed : " << reader.log() << "\r\n";
     document_.setEditMode(true);
     const int result = document_.mergeTree(imported.get(), document_.root(), comparator_, policy_);
-    if (result == TreeMerger::kMerged)
-        document_.setModified(true);
-    else
+    if (result != TreeMerger::kMerged)
         report(QStringLiteral("The text could not be merged: the moves above it differ from this record's."));
 }

@@ -1,6 +1,7 @@
 #include "ui/panes/TagDisplayWindow.h"
 
 #include "base/DebugConsole.h"
+#include "document/TagEdit.h"
 #include "record/TagTable.h"
 #include "ui/dialogs/FrameDialogs.h"
 #include "ui/panes/RecordTextCodec.h"
@@ -170,20 +171,17 @@ void TagDisplayWindow::storeEdit()
     // A value shown as a picture (a bit board) is not edited through its picture.
     if (!tagInterpreterFor(id).fromDisplay(display, value))
         return;
+    TagEdit edit(document_, shownNode_);
     std::vector<std::string>* values = tagValues(shownNode_, id);
     const auto index = static_cast<std::size_t>(rowValueIndex_[static_cast<std::size_t>(selectedRow_)]);
-    if (!values || index >= values->size()) {
-        unbindTags(false);
+    if (!values || index >= values->size())
         return;
-    }
     if (!lossless)
         debugConsole() << "The value of " << id << " holds characters that "
                        << charsetName(document_.codePage()) << " cannot store; they are saved as \"?\"."
                        << "\r\n";
     (*values)[index] = value;
-    unbindTags(true);
     item->setText(1, text);
-    document_.setModified(true);
 }
 
 // --- buttons ---
@@ -210,13 +208,6 @@ void TagDisplayWindow::runCommand(int id)
     }
 }
 
-void TagDisplayWindow::committed()
-{
-    unbindTags(true);
-    document_.setModified(true);
-    fillTags(shownNode_);
-}
-
 void TagDisplayWindow::addTag()
 {
     const QString typed = RecordTextCodec::boxText(*edit_).trimmed();
@@ -231,43 +222,55 @@ void TagDisplayWindow::addTag()
             MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
-    addTagValue(shownNode_, id, std::string());
-    committed();
+    {
+        TagEdit edit(document_, shownNode_);
+        addTagValue(shownNode_, id, std::string());
+    }
+    fillTags(shownNode_);
 }
 
 void TagDisplayWindow::removeSelectedTag()
 {
     if (selectedRow_ < 0)
         return;
-    removeTag(shownNode_, rowTag(selectedRow_));
-    committed();
+    {
+        TagEdit edit(document_, shownNode_);
+        removeTag(shownNode_, rowTag(selectedRow_));
+    }
+    fillTags(shownNode_);
 }
 
 void TagDisplayWindow::addValue()
 {
     if (selectedRow_ < 0)
         return;
-    std::vector<std::string>* values = tagValues(shownNode_, rowTag(selectedRow_));
-    if (!values)
-        return;
-    values->push_back(RecordTextCodec::encode(RecordTextCodec::boxText(*edit_), document_.codePage()));
-    committed();
+    {
+        TagEdit edit(document_, shownNode_);
+        std::vector<std::string>* values = tagValues(shownNode_, rowTag(selectedRow_));
+        if (!values)
+            return;
+        values->push_back(RecordTextCodec::encode(RecordTextCodec::boxText(*edit_), document_.codePage()));
+    }
+    fillTags(shownNode_);
 }
 
 void TagDisplayWindow::removeValue()
 {
     if (selectedRow_ < 0)
         return;
-    const std::string id = rowTag(selectedRow_);
-    std::vector<std::string>* values = tagValues(shownNode_, id);
-    const auto index = static_cast<std::size_t>(rowValueIndex_[static_cast<std::size_t>(selectedRow_)]);
-    if (!values || index >= values->size())
-        return;
-    if (values->size() == 1)
-        removeTag(shownNode_, id);
-    else
-        values->erase(values->begin() + static_cast<std::ptrdiff_t>(index));
-    committed();
+    {
+        TagEdit edit(document_, shownNode_);
+        const std::string id = rowTag(selectedRow_);
+        std::vector<std::string>* values = tagValues(shownNode_, id);
+        const auto index = static_cast<std::size_t>(rowValueIndex_[static_cast<std::size_t>(selectedRow_)]);
+        if (!values || index >= values->size())
+            return;
+        if (values->size() == 1)
+            removeTag(shownNode_, id);
+        else
+            values->erase(values->begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    fillTags(shownNode_);
 }
 
 // --- copying rows ---

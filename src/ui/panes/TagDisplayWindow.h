@@ -19,9 +19,8 @@ class QTreeWidget;
 // value as its tag interpreter shows it) and "Description"; an edit box for
 // the selected row's value; and the buttons "+Tag", "-Tag", "+Value",
 // "-Value". Editing the box and then selecting another row stores the edit
-// as the earlier row's value. Every change is committed to the node's tag
-// text and marks the document modified. The document and the dialogs must
-// outlive the page.
+// as the earlier row's value. Every change goes through the document as a
+// TagEdit. The document and the dialogs must outlive the page.
 class TagDisplayWindow : public BasePageWindow, private NodeDeletionObserver {
     Q_OBJECT
 public:
@@ -67,9 +66,6 @@ private:
     void removeSelectedTag();
     void addValue();
     void removeValue();
-    // Commits the bound node's tags, marks the document modified and shows
-    // the tags again.
-    void committed();
     void nodeDeleted(const BaseNode* node) override;
 
     CBaseEditorDoc& document_;
