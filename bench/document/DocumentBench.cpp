@@ -2,6 +2,7 @@
 // and going to a node at the root and deep in the main line.
 // Run: build/release/bench/game/document_bench
 #include "base/FileIo.h"
+#include "document/DocumentNavigation.h"
 #include "document/GoEditorDoc.h"
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
@@ -90,8 +91,8 @@ void stepDownMainLine(benchmark::State& state)
         state.PauseTiming();
         fixture.document.goToNode(fixture.document.root(), true, true);
         state.ResumeTiming();
-        for (int i = 0; i < 300 && fixture.document.canGoForward(); ++i, ++steps)
-            fixture.document.goToNextPiece();
+        for (int i = 0; i < 300 && fixture.document.navigation().canGoForward(); ++i, ++steps)
+            fixture.document.navigation().goToNextPiece();
     }
     state.SetItemsProcessed(steps);
 }

@@ -1,5 +1,7 @@
 #include "document/BoardEditorDoc.h"
 
+#include "document/DocumentNavigation.h"
+
 BoardEditorDoc::BoardEditorDoc(
     BaseParser& parser, BaseSerializer& serializer, std::unique_ptr<TransformableBoard> board)
     : CBaseEditorDoc(parser, serializer)
@@ -16,12 +18,13 @@ void BoardEditorDoc::goToNode(BaseNode* node, bool refreshViews, bool treeChange
 
 void BoardEditorDoc::stepBack()
 {
-    if (pathIndex() >= 0) {
-        const MoveNode* move = movePath()[static_cast<std::size_t>(pathIndex())];
+    DocumentNavigation& path = navigation();
+    if (path.pathIndex() >= 0) {
+        const MoveNode* move = path.movePath()[static_cast<std::size_t>(path.pathIndex())];
         if (move->hasStone) {
             const BoardPoint shown = board_->transformForward({move->x, move->y});
             notify(UpdateHint {kUpdatePoint, nullptr, shown.x, shown.y});
         }
     }
-    goToPreviousPiece();
+    path.goToPreviousPiece();
 }

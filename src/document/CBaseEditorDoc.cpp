@@ -4,6 +4,7 @@
 #include "base/FileIo.h"
 #include "document/CommandIds.h"
 #include "document/DocumentEditor.h"
+#include "document/DocumentNavigation.h"
 #include "document/DocumentSearch.h"
 #include "record/BaseParser.h"
 #include "record/BaseSerializer.h"
@@ -24,20 +25,6 @@ std::string formatPane(const char* format, long long value)
     return buffer;
 }
 
-BaseNode* leftmostSibling(BaseNode* node)
-{
-    while (node->getLeft())
-        node = node->getLeft();
-    return node;
-}
-
-// The first move of a variation head's line (its first move node below).
-BaseNode* firstMoveOf(BaseNode* head)
-{
-    BaseNode* move = nearestMoveBelow(head);
-    return move ? move : head;
-}
-
 } // namespace
 
 fs::path backupFileName(const fs::path& file)
@@ -54,12 +41,15 @@ CBaseEditorDoc::CBaseEditorDoc(BaseParser& parser, BaseSerializer& serializer)
     , serializer_(serializer)
     , root_(createRoot())
     , current_(root_.get())
+    , navigation_(std::make_unique<DocumentNavigation>(*this))
     , editor_(std::make_unique<DocumentEditor>(*this))
     , search_(std::make_unique<DocumentSearch>(*this))
 {
     addNodeDeletionObserver(this);
     registerCommands();
-    registerEditingCommands();
+    navigation_->registerCommands(commands_);
+    editor_->registerCommands(commands_);
+    search_->registerCommands(commands_);
 }
 
 CBaseEditorDoc::~CBaseEditorDoc()
@@ -137,19 +127,15 @@ void CBaseEditorDoc::nodeDeleted(const BaseNode* node)
             slot = nullptr;
     if (current_ == node)
         current_ = root();
-    auto it = std::find(movePath_.begin(), movePath_.end(), node);
-    if (it != movePath_.end()) {
-        movePath_.erase(it, movePath_.end());
-        pathIndex_ = std::min(pathIndex_, static_cast<int>(movePath_.size()) - 1);
-    }
+    navigation_->forget(node);
 }
 
-// --- current node and move path ---
+// --- current node ---
 
 void CBaseEditorDoc::goToNode(BaseNode* node, bool refreshViews, bool treeChanged)
 {
     current_ = node ? node : root();
-    updateMovePath(current_);
+    navigation_->updateMovePath(current_);
     writeStatus();
     if (refreshViews)
         notify(UpdateHint {kUpdateAll});
@@ -157,88 +143,6 @@ void CBaseEditorDoc::goToNode(BaseNode* node, bool refreshViews, bool treeChange
         notify(UpdateHint {kUpdateTreeChanged});
     if (host_)
         host_->currentNodeChanged(current_);
-}
-
-void CBaseEditorDoc::updateMovePath(BaseNode* node)
-{
-    auto rebuild = [this](BaseNode* n) {
-        movePath_.clear();
-        for (BaseNode* p = n; p; p = p->up)
-            if (p->isMove())
-                movePath_.push_back(static_cast<MoveNode*>(p));
-        std::reverse(movePath_.begin(), movePath_.end());
-        pathIndex_ = static_cast<int>(movePath_.size()) - 1;
-    };
-    auto atIndex = [this]() -> BaseNode* {
-        return pathIndex_ >= 0 && pathIndex_ < static_cast<int>(movePath_.size())
-            ? movePath_[static_cast<std::size_t>(pathIndex_)]
-            : nullptr;
-    };
-    if (node->isRoot()) {
-        // The root keeps the line below it remembered; nothing is current on it.
-        pathIndex_ = -1;
-        return;
-    }
-    if (movePath_.empty())
-        rebuild(node->isMove() ? node : node->up);
-    else if (node->isMove() && atIndex() != node)
-        rebuild(node);
-    else if (node->isBranch() && node->up != atIndex())
-        rebuild(node->up);
-}
-
-void CBaseEditorDoc::appendToMovePath(MoveNode* p)
-{
-    movePath_.resize(static_cast<std::size_t>(pathIndex_ + 1));
-    movePath_.push_back(p);
-    ++pathIndex_;
-}
-
-void CBaseEditorDoc::followPathThrough(MoveNode* node)
-{
-    const auto next = static_cast<std::size_t>(pathIndex_ + 1);
-    if (next < movePath_.size() && movePath_[next] == node) {
-        pathIndex_ = static_cast<int>(next);
-        return;
-    }
-    // The moves from below the current position down to node, when node
-    // lies below it; otherwise the whole line from the root.
-    const BaseNode* anchor = pathIndex_ >= 0 ? movePath_[static_cast<std::size_t>(pathIndex_)] : nullptr;
-    std::vector<MoveNode*> steps;
-    BaseNode* n = node;
-    for (; n && n != anchor; n = n->up)
-        if (n->isMove())
-            steps.push_back(static_cast<MoveNode*>(n));
-    if (n != anchor)
-        movePath_.clear();
-    else
-        movePath_.resize(next);
-    movePath_.insert(movePath_.end(), steps.rbegin(), steps.rend());
-    pathIndex_ = static_cast<int>(movePath_.size()) - 1;
-    for (BaseNode* below = node->down; below; below = below->down)
-        if (below->isMove())
-            movePath_.push_back(static_cast<MoveNode*>(below));
-}
-
-void CBaseEditorDoc::moveAlongPath(BaseNode* target)
-{
-    if (!target)
-        return;
-    BaseNode* entry = target->isBranch() ? target->up : target;
-    if (entry && entry->isMove()) {
-        // Look next to the current position first: single steps are the rule.
-        const int size = static_cast<int>(movePath_.size());
-        int found = -1;
-        for (int i : {pathIndex_ + 1, pathIndex_ - 1, pathIndex_})
-            if (i >= 0 && i < size && movePath_[static_cast<std::size_t>(i)] == entry)
-                found = i;
-        for (int i = 0; found < 0 && i < size; ++i)
-            if (movePath_[static_cast<std::size_t>(i)] == entry)
-                found = i;
-        if (found >= 0)
-            pathIndex_ = found;
-    }
-    goToNode(target, true, true);
 }
 
 void CBaseEditorDoc::writeStatus()
@@ -305,8 +209,7 @@ void CBaseEditorDoc::deleteContents()
 {
     flushAllTags();
     clearTree(root());
-    movePath_.clear();
-    pathIndex_ = -1;
+    navigation_->clear();
     current_ = root();
     moveCounts_.clear();
 }
@@ -475,197 +378,6 @@ void CBaseEditorDoc::backupTick()
         backupDirty_ = false;
 }
 
-// --- navigation ---
-
-void CBaseEditorDoc::goToFirstMove()
-{
-    moveAlongPath(nearestMoveAbove(current_) ? firstMoveOf(root()) : root());
-}
-
-void CBaseEditorDoc::goToLastMove()
-{
-    BaseNode* node = current_;
-    for (;;) {
-        if (node->isBranch() && !node->isRoot())
-            node = rightmostSibling(node);
-        if (!node->down)
-            break;
-        node = node->down;
-    }
-    moveAlongPath(node);
-}
-
-void CBaseEditorDoc::moveUp()
-{
-    if (current_->isRoot())
-        return;
-    BranchNode* head = nearestBranchAbove(current_);
-    moveAlongPath(head->isRoot() ? static_cast<BaseNode*>(head) : head->up);
-}
-
-void CBaseEditorDoc::moveDown()
-{
-    BaseNode* node = current_->down;
-    if (!node)
-        return;
-    if (node->isBranch()) {
-        // Follow the line last played through this fork.
-        BaseNode* remembered = pathIndex_ + 1 < static_cast<int>(movePath_.size())
-            ? movePath_[static_cast<std::size_t>(pathIndex_ + 1)]
-            : nullptr;
-        if (remembered && remembered->up && remembered->up->isBranch() && remembered->up->up == current_)
-            node = remembered;
-        else
-            node = node->down ? node->down : node;
-    }
-    while (node->down && !node->down->isBranch())
-        node = node->down;
-    moveAlongPath(node);
-}
-
-void CBaseEditorDoc::goToPreviousMoveLastPiece()
-{
-    moveAlongPath(nearestMoveAbove(firstPieceOfMove(current_)));
-}
-
-void CBaseEditorDoc::goToNextMoveLastPiece()
-{
-    BaseNode* last = lastPieceOfMove(current_);
-    BaseNode* next = nullptr;
-    const auto size = static_cast<int>(movePath_.size());
-    for (int i = std::max(pathIndex_, 0); i + 1 < size; ++i) {
-        if (movePath_[static_cast<std::size_t>(i)] == last) {
-            next = movePath_[static_cast<std::size_t>(i + 1)];
-            break;
-        }
-    }
-    if (current_->isRoot() && size > 0)
-        next = movePath_.front();
-    if (!next) {
-        next = last->down;
-        while (next && next->isBranch())
-            next = next->down;
-    }
-    if (next)
-        moveAlongPath(lastPieceOfMove(next));
-}
-
-void CBaseEditorDoc::goToPreviousPiece()
-{
-    BaseNode* target = current_->up;
-    if (target && target->isBranch() && target->up)
-        target = target->up;
-    moveAlongPath(target);
-}
-
-void CBaseEditorDoc::goToNextPiece()
-{
-    BaseNode* remembered = pathIndex_ + 1 < static_cast<int>(movePath_.size())
-        ? movePath_[static_cast<std::size_t>(pathIndex_ + 1)]
-        : nullptr;
-    // The remembered line counts only when it continues below this node.
-    if (remembered
-        && (remembered->up == current_
-            || (remembered->up && remembered->up->isBranch() && remembered->up->up == current_))) {
-        moveAlongPath(remembered);
-        return;
-    }
-    BaseNode* target = current_->down;
-    if (target && target->isBranch())
-        target = target->down ? target->down : target;
-    moveAlongPath(target);
-}
-
-bool CBaseEditorDoc::canGoToRightSibling() const
-{
-    if (current_->isBranch())
-        return false;
-    BranchNode* head = nearestBranchAbove(current_);
-    return head && head->getRight();
-}
-
-bool CBaseEditorDoc::canGoToLeftSibling() const
-{
-    if (current_->isBranch())
-        return false;
-    BranchNode* head = nearestBranchAbove(current_);
-    return head && head->getLeft();
-}
-
-void CBaseEditorDoc::goToRightSibling()
-{
-    if (canGoToRightSibling())
-        moveAlongPath(lastPieceOfMove(firstMoveOf(nearestBranchAbove(current_)->getRight())));
-}
-
-void CBaseEditorDoc::goToLeftSibling()
-{
-    if (canGoToLeftSibling())
-        moveAlongPath(lastPieceOfMove(firstMoveOf(nearestBranchAbove(current_)->getLeft())));
-}
-
-void CBaseEditorDoc::goToLargestChild()
-{
-    BaseNode* next = lastPieceOfMove(current_)->down;
-    if (!next)
-        return;
-    if (next->isBranch()) {
-        BaseNode* best = next;
-        long long most = -1;
-        for (BaseNode* head = next; head; head = head->getRight()) {
-            long long moves = movesBelow(head->down);
-            if (moves > most) {
-                most = moves;
-                best = head;
-            }
-        }
-        next = firstMoveOf(best);
-    }
-    moveAlongPath(lastPieceOfMove(next));
-}
-
-void CBaseEditorDoc::goToSiblingBySize(bool larger)
-{
-    if (current_->isBranch())
-        return;
-    BaseNode* head = nearestBranchAbove(current_);
-    const long long own = movesBelow(head->down);
-    std::vector<BaseNode*> row;
-    if (head->isRoot()) {
-        row.push_back(head);
-    } else {
-        for (BaseNode* n = leftmostSibling(head); n; n = n->getRight())
-            row.push_back(n);
-        if (!larger)
-            std::reverse(row.begin(), row.end());
-    }
-    BaseNode* chosen = head;
-    long long bound = larger ? INT_MAX : INT_MIN;
-    bool passed = false;
-    for (BaseNode* member : row) {
-        if (member == head) {
-            passed = true;
-            continue;
-        }
-        const long long moves = movesBelow(member->down);
-        if ((moves == own && passed) || (larger && own < moves && moves < bound)
-            || (!larger && bound < moves && moves < own)) {
-            chosen = member;
-            bound = moves;
-        }
-    }
-    moveAlongPath(lastPieceOfMove(firstMoveOf(chosen)));
-}
-
-void CBaseEditorDoc::goToLargerSibling()
-{
-    goToSiblingBySize(true);
-}
-void CBaseEditorDoc::goToFewerSibling()
-{
-    goToSiblingBySize(false);
-}
-
 void CBaseEditorDoc::toggleMark(int slot)
 {
     BaseNode*& kept = marks_.at(static_cast<std::size_t>(slot));
@@ -694,76 +406,9 @@ int CBaseEditorDoc::mergeTree(
     return editor_->mergeTree(source, target, comparator, policy);
 }
 
-void CBaseEditorDoc::registerEditingCommands()
-{
-    using namespace CommandId;
-    auto editable = [this] { return editMode_; };
-    auto deletable = [this] { return editMode_ && !current_->isRoot(); };
-    commands_.add(
-        kDeletePiece, [this] { editor_->deleteMoves(current_, true, true); }, deletable);
-    commands_.add(
-        kDeleteMove, [this] { editor_->deleteMoves(current_, false, true); }, deletable);
-    commands_.add(
-        kInsertBranch, [this] { editor_->insertBranch(); }, [this] { return editor_->canInsertBranch(); });
-    commands_.add(
-        kRemoveBranch, [this] { editor_->removeBranch(); }, [this] { return editor_->canRemoveBranch(); });
-    commands_.add(
-        kPrune, [this] { editor_->pruneToCurrentLine(); }, editable);
-    commands_.add(
-        kSaveSubtreeAs, [this] { editor_->saveSubtreeAs(); }, editable);
-    commands_.add(
-        kDeleteAllComments, [this] { editor_->deleteAllComments(); }, editable);
-    commands_.add(
-        kDeleteAllTags, [this] { editor_->deleteAllTags(); }, editable);
-
-    for (const std::int32_t mode : {KeywordSearch::kAllKeywords, KeywordSearch::kAnyKeyword}) {
-        commands_.add(
-            mode == KeywordSearch::kAllKeywords ? kSearchAllKeywords : kSearchAnyKeyword,
-            [this, mode] { search_->keywords().toggleSearchMode(mode); },
-            [this, mode] {
-                return CommandState {true, search_->keywords().searchMode() == mode};
-            });
-    }
-
-    for (int slot = 0; slot < kMarkSlots; ++slot) {
-        commands_.add(
-            kSetMark0 + slot, [this, slot] { toggleMark(slot); }, [] { return true; });
-        commands_.add(
-            kGoToMark0 + slot, [this, slot] { goToMark(slot); }, [] { return true; });
-    }
-}
-
 void CBaseEditorDoc::registerCommands()
 {
     using namespace CommandId;
-    auto back = [this] { return canGoBack(); };
-    auto forward = [this] { return canGoForward(); };
-    commands_.add(
-        kFirstMove, [this] { goToFirstMove(); }, back);
-    commands_.add(
-        kLastMove, [this] { goToLastMove(); }, forward);
-    commands_.add(
-        kMoveUp, [this] { moveUp(); }, back);
-    commands_.add(
-        kMoveDown, [this] { moveDown(); }, forward);
-    commands_.add(
-        kPreviousMoveLastPiece, [this] { goToPreviousMoveLastPiece(); }, back);
-    commands_.add(
-        kNextMoveLastPiece, [this] { goToNextMoveLastPiece(); }, forward);
-    commands_.add(
-        kPreviousPiece, [this] { goToPreviousPiece(); }, back);
-    commands_.add(
-        kNextPiece, [this] { goToNextPiece(); }, forward);
-    commands_.add(
-        kRightSibling, [this] { goToRightSibling(); }, [this] { return canGoToRightSibling(); });
-    commands_.add(
-        kLeftSibling, [this] { goToLeftSibling(); }, [this] { return canGoToLeftSibling(); });
-    commands_.add(
-        kLargestChild, [this] { goToLargestChild(); }, forward);
-    commands_.add(
-        kLargerSibling, [this] { goToLargerSibling(); }, [] { return true; });
-    commands_.add(
-        kFewerSibling, [this] { goToFewerSibling(); }, [] { return true; });
     commands_.add(
         kEditMode, [this] { setEditMode(!editMode_); },
         [this] {
@@ -780,4 +425,10 @@ void CBaseEditorDoc::registerCommands()
         [] { return true; });
     commands_.add(
         kReload, [this] { reload(); }, [this] { return !filePath_.empty(); });
+    for (int slot = 0; slot < kMarkSlots; ++slot) {
+        commands_.add(
+            kSetMark0 + slot, [this, slot] { toggleMark(slot); }, [] { return true; });
+        commands_.add(
+            kGoToMark0 + slot, [this, slot] { goToMark(slot); }, [] { return true; });
+    }
 }

@@ -16,11 +16,14 @@ class BaseMergeTagAndComment;
 class BaseParser;
 class BaseSerializer;
 class DocumentEditor;
+class DocumentNavigation;
 class DocumentSearch;
 
-// The document: one game tree, the current node and the line of play through
-// it, the file the tree came from, and the commands that move the current
-// node. It lives as long as the program; New and Open empty and refill it.
+// The document: one game tree and its current node, the file the tree came
+// from with its backups, the node marks and the status panes. Moving through
+// the tree (DocumentNavigation), editing it (DocumentEditor) and searching it
+// (DocumentSearch) live in classes of their own that the document owns. It
+// lives as long as the program; New and Open empty and refill it.
 // Everything it shows or asks goes through its DocumentHost.
 class CBaseEditorDoc : public NodeDeletionObserver {
 public:
@@ -36,8 +39,6 @@ public:
 
     BranchNode* root() const { return root_.get(); }
     BaseNode* current() const { return current_; }
-    const std::vector<MoveNode*>& movePath() const { return movePath_; }
-    int pathIndex() const { return pathIndex_; }
     // The code page of the record's text (decided when it was read).
     CodePage codePage() const { return codePage_; }
 
@@ -45,9 +46,6 @@ public:
     // the status panes, then notifies the views (kUpdateAll with
     // refreshViews, kUpdateTreeChanged with treeChanged).
     virtual void goToNode(BaseNode* node, bool refreshViews, bool treeChanged);
-    virtual void updateMovePath(BaseNode* node);
-    // Makes p the move after the current position of the move path.
-    void appendToMovePath(MoveNode* p);
 
     // Files. Every route that opens or replaces the document first offers to
     // save a modified document (saveModified); false means the user
@@ -93,7 +91,10 @@ public:
     // Goes to the node kept in the slot, if any.
     void goToMark(int slot);
 
-    // The editing commands (CommandIds.h) and the searches.
+    // The move path and the navigation commands, the editing commands and
+    // the searches.
+    DocumentNavigation& navigation() { return *navigation_; }
+    const DocumentNavigation& navigation() const { return *navigation_; }
     DocumentEditor& editor() { return *editor_; }
     DocumentSearch& search() { return *search_; }
     const DocumentSearch& search() const { return *search_; }
@@ -116,26 +117,6 @@ public:
     CommandState commandState(int id) const { return commands_.state(id); }
     bool executeCommand(int id) { return commands_.execute(id); }
 
-    // Navigation. Each command ends in goToNode(target, true, true) and does
-    // nothing without a target; the can... tests are its enable states.
-    void goToFirstMove();
-    void goToLastMove();
-    void moveUp();
-    void moveDown();
-    void goToPreviousMoveLastPiece();
-    void goToNextMoveLastPiece();
-    void goToPreviousPiece();
-    void goToNextPiece();
-    void goToRightSibling();
-    void goToLeftSibling();
-    void goToLargestChild();
-    void goToLargerSibling();
-    void goToFewerSibling();
-    bool canGoBack() const { return pathIndex_ >= 0; }
-    bool canGoForward() const { return current_ && current_->down; }
-    bool canGoToRightSibling() const;
-    bool canGoToLeftSibling() const;
-
     // Tells the views; also drops cached counts when the tree changes.
     void notify(const UpdateHint& hint);
     // The record changed: marks the document modified and tells the views
@@ -155,10 +136,6 @@ protected:
     virtual void treeLoaded() { }
     // Writes the node-related status panes.
     virtual void writeStatus();
-    // Makes node (a move below or beside the current position, e.g. a
-    // clicked next-move hint) the entry of the move path after the current
-    // position, then lets the path go on along the main line below it.
-    void followPathThrough(MoveNode* node);
     void setStatus(StatusBar bar, int pane, const std::string& text) const;
     DocumentCommands& mutableCommands() { return commands_; }
     BaseParser& parser() { return parser_; }
@@ -168,11 +145,7 @@ private:
     bool load(const std::filesystem::path& path);
     bool writeTo(const std::filesystem::path& path);
     BaseNode* startingNode() const;
-    // Goes to target with the move path kept when target lies on it.
-    void moveAlongPath(BaseNode* target);
-    void goToSiblingBySize(bool larger);
     void registerCommands();
-    void registerEditingCommands();
     void updateTitle();
 
     BaseParser& parser_;
@@ -184,14 +157,13 @@ private:
     bool partialRead_ = false;
     TreeRoot root_;
     BaseNode* current_;
-    std::vector<MoveNode*> movePath_;
-    int pathIndex_ = -1;
     std::array<BaseNode*, 10> marks_ {};
     std::filesystem::path filePath_;
     CodePage codePage_ = CodePage::Utf8;
     int backupInterval_ = 0;
     MoveCountCache moveCounts_;
     DocumentCommands commands_;
+    std::unique_ptr<DocumentNavigation> navigation_;
     std::unique_ptr<DocumentEditor> editor_;
     std::unique_ptr<DocumentSearch> search_;
 };

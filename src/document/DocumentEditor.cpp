@@ -1,6 +1,8 @@
 #include "document/DocumentEditor.h"
 
 #include "document/CBaseEditorDoc.h"
+#include "document/CommandIds.h"
+#include "document/DocumentCommands.h"
 #include "document/Preorder.h"
 #include "record/GameTree.h"
 #include "record/TagTable.h"
@@ -216,6 +218,29 @@ void DocumentEditor::deleteAllTags()
         node->tagText.clear();
     document_.setModified(true);
     document_.goToNode(document_.current(), true, false);
+}
+
+void DocumentEditor::registerCommands(DocumentCommands& commands)
+{
+    using namespace CommandId;
+    auto editable = [this] { return document_.editMode(); };
+    auto deletable = [this] { return document_.editMode() && !document_.current()->isRoot(); };
+    commands.add(
+        kDeletePiece, [this] { deleteMoves(document_.current(), true, true); }, deletable);
+    commands.add(
+        kDeleteMove, [this] { deleteMoves(document_.current(), false, true); }, deletable);
+    commands.add(
+        kInsertBranch, [this] { insertBranch(); }, [this] { return canInsertBranch(); });
+    commands.add(
+        kRemoveBranch, [this] { removeBranch(); }, [this] { return canRemoveBranch(); });
+    commands.add(
+        kPrune, [this] { pruneToCurrentLine(); }, editable);
+    commands.add(
+        kSaveSubtreeAs, [this] { saveSubtreeAs(); }, editable);
+    commands.add(
+        kDeleteAllComments, [this] { deleteAllComments(); }, editable);
+    commands.add(
+        kDeleteAllTags, [this] { deleteAllTags(); }, editable);
 }
 
 void DocumentEditor::setComment(BaseNode* node, std::string_view comment)

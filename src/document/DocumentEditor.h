@@ -7,6 +7,7 @@
 #include <vector>
 
 class CBaseEditorDoc;
+class DocumentCommands;
 
 // The commands that change the document's tree: deleting moves and
 // variations, inserting and removing variation heads, pruning to the
@@ -48,6 +49,9 @@ public:
     static constexpr int kRefused = 3;
     int mergeTree(
         BaseNode* source, BaseNode* target, const BaseComparator& comparator, BaseMergeTagAndComment& policy);
+
+    // Adds the editing commands (document/CommandIds.h) to commands.
+    void registerCommands(DocumentCommands& commands);
 
     // The message that refuses to delete nodes under running jobs.
     static const char* const kRunningJobsDeleteText;

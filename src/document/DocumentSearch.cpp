@@ -2,6 +2,8 @@
 
 #include "base/Numbers.h"
 #include "document/CBaseEditorDoc.h"
+#include "document/CommandIds.h"
+#include "document/DocumentCommands.h"
 #include "document/Preorder.h"
 
 DocumentSearch::DocumentSearch(CBaseEditorDoc& document)
@@ -40,6 +42,19 @@ std::optional<std::string> DocumentSearch::search(std::string_view text, bool fo
     }
     document_.beep();
     return std::nullopt;
+}
+
+void DocumentSearch::registerCommands(DocumentCommands& commands)
+{
+    for (const std::int32_t mode : {KeywordSearch::kAllKeywords, KeywordSearch::kAnyKeyword}) {
+        commands.add(
+            mode == KeywordSearch::kAllKeywords ? CommandId::kSearchAllKeywords
+                                                : CommandId::kSearchAnyKeyword,
+            [this, mode] { keywords_.toggleSearchMode(mode); },
+            [this, mode] {
+                return CommandState {true, keywords_.searchMode() == mode};
+            });
+    }
 }
 
 void DocumentSearch::count(std::string_view text)

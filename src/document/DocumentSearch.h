@@ -8,6 +8,7 @@
 #include <string_view>
 
 class CBaseEditorDoc;
+class DocumentCommands;
 
 // The searches of the document. A search text (in the record's code page,
 // blanks around it ignored) is a logic expression when it starts with ":",
@@ -25,6 +26,10 @@ public:
     std::optional<std::string> search(std::string_view text, bool forward);
     // Shows the number of matching nodes of the whole tree.
     void count(std::string_view text);
+
+    // Adds the commands that choose how keywords combine
+    // (kSearchAllKeywords, kSearchAnyKeyword) to commands.
+    void registerCommands(DocumentCommands& commands);
 
     KeywordSearch& keywords() { return keywords_; }
     const KeywordSearch& keywords() const { return keywords_; }

@@ -2,6 +2,7 @@
 
 #include "base/Numbers.h"
 #include "board/MainLineKeys.h"
+#include "document/DocumentNavigation.h"
 #include "document/simulation/GoSimulationLogViewer.h"
 #include "record/GameTree.h"
 #include "record/TagTable.h"
@@ -58,7 +59,7 @@ void GoEditorDoc::goToHintedMove(BaseNode* hinted, int x, int y)
             continue;
         auto* move = static_cast<MoveNode*>(n);
         if (move->hasStone && move->x == x && move->y == y) {
-            followPathThrough(move);
+            navigation().followPathThrough(move);
             goToNode(move, true, true);
             return;
         }
@@ -92,7 +93,7 @@ void GoEditorDoc::placeStone(bool explicitColour, int colour, int x, int y)
     move->x = x;
     move->y = y;
     appendChild(parent, move);
-    appendToMovePath(move);
+    navigation().appendToMovePath(move);
     notify(UpdateHint {kUpdateNodeAdded, parent});
     goToNode(move, true, true);
     setModified(true);

@@ -1,5 +1,6 @@
 #include "base/FileIo.h"
 #include "document/CommandIds.h"
+#include "document/DocumentNavigation.h"
 #include "document/GoEditorDoc.h"
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
@@ -227,7 +228,7 @@ TEST_F(DocumentTest, DeletedNodesLeaveNoDanglingReferences)
     BaseNode* fork = document.current()->up->up; // W55
     deleteNode(fork, true);
     EXPECT_EQ(document.mark(3), nullptr);
-    for (MoveNode* move : document.movePath())
+    for (MoveNode* move : document.navigation().movePath())
         EXPECT_NE(move, fork);
     document.goToNode(document.root(), true, true);
     EXPECT_EQ(run(kLastMove), "B44");

@@ -2,6 +2,7 @@
 #include "base/FileIo.h"
 #include "document/CommandIds.h"
 #include "document/DocumentEditor.h"
+#include "document/DocumentNavigation.h"
 #include "document/GoEditorDoc.h"
 #include "document/Preorder.h"
 #include "document/TagEdit.h"
@@ -266,7 +267,7 @@ TEST_F(EditingTest, PlacingStones)
     EXPECT_EQ(sgf(), "(;GM[1];B[CC];W[GG];B[])");
     EXPECT_EQ(static_cast<const MoveNode*>(document.current())->moveNumber, 3);
     EXPECT_TRUE(document.isModified());
-    EXPECT_EQ(document.pathIndex(), 2);
+    EXPECT_EQ(document.navigation().pathIndex(), 2);
 
     // A hint goes to the existing move instead of adding one, in any mode.
     goTo("cc");
