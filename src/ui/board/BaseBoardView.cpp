@@ -3,8 +3,8 @@
 #include "board/CommandIds.h"
 #include "ui/board/BoardViewHost.h"
 #include "ui/common/CommandIds.h"
+#include "ui/common/RecordTextCodec.h"
 #include "ui/dialogs/FrameDialogs.h"
-#include "ui/panes/RecordTextCodec.h"
 
 #include <QFont>
 #include <QPainter>

@@ -5,8 +5,8 @@
 #include "record/GameTree.h"
 #include "ui/board/BoardGeometry.h"
 #include "ui/board/DrawCommand.h"
-#include "ui/main/CommandTarget.h"
-#include "ui/main/DocumentView.h"
+#include "ui/common/CommandTarget.h"
+#include "ui/common/DocumentView.h"
 
 #include <QColor>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "ui/dialogs/QtFrameDialogs.h"
 
+#include "ui/common/AppIcon.h"
 #include "ui/dialogs/SettingsIniDialog.h"
-#include "ui/main/AppIcon.h"
 
 #include <QApplication>
 #include <QColorDialog>

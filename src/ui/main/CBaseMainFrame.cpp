@@ -2,8 +2,8 @@
 
 #include "config/IniSettings.h"
 #include "document/CommandIds.h"
+#include "ui/common/AppIcon.h"
 #include "ui/common/CommandIds.h"
-#include "ui/main/AppIcon.h"
 #include "ui/main/BaseStatusBar.h"
 #include "ui/main/BaseToolBar.h"
 #include "ui/main/CommandRegistry.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "document/DocumentHost.h"
+#include "ui/common/CommandTarget.h"
 #include "ui/main/BarRegistry.h"
 #include "ui/main/BaseToolDialog.h"
-#include "ui/main/CommandTarget.h"
 
 #include <QMainWindow>
 #include <QStringList>

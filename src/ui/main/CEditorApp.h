@@ -3,7 +3,7 @@
 #include "document/GoEditorDoc.h"
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
-#include "ui/main/CommandTarget.h"
+#include "ui/common/CommandTarget.h"
 #include "ui/main/RecentFileList.h"
 
 #include <QStringList>

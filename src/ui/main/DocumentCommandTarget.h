@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/CBaseEditorDoc.h"
-#include "ui/main/CommandTarget.h"
+#include "ui/common/CommandTarget.h"
 
 // Routes the commands the document registered to it.
 class DocumentCommandTarget : public CommandTarget {

@@ -5,16 +5,16 @@
 #include "record/BaseParser.h"
 #include "ui/board/GoBoardView.h"
 #include "ui/common/CommandIds.h"
+#include "ui/common/RecordTextCodec.h"
 #include "ui/console/ConsoleWindow.h"
 #include "ui/dialogs/FrameDialogs.h"
 #include "ui/main/BaseStatusBar.h"
 #include "ui/main/CommandRegistry.h"
 #include "ui/main/SearchCommandTarget.h"
 #include "ui/main/SimulationLogCommands.h"
-#include "ui/main/TabWindowAdapter.h"
 #include "ui/main/ToolBarDefinitions.h"
-#include "ui/main/TreeViewAdapter.h"
-#include "ui/panes/RecordTextCodec.h"
+#include "ui/panes/BaseTabWindow.h"
+#include "ui/tree/GoTreeView.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -68,9 +68,7 @@ GoMainFrame::GoMainFrame(
     , documentTarget_(document)
     , boardView_(new GoBoardView(document, *this, nullptr))
     , tabWindow_(new BaseTabWindow(document, parser, serializer, dialogs))
-    , tabAdapter_(std::make_unique<TabWindowAdapter>(*tabWindow_))
     , treeView_(new GoTreeView(document))
-    , treeAdapter_(std::make_unique<TreeViewAdapter>(*treeView_))
     , simulationLogTarget_(std::make_unique<SimulationLogCommands>(document, dialogs, this))
     , goStatusBar_(new StatusBarGo(this))
 {
@@ -80,14 +78,12 @@ GoMainFrame::GoMainFrame(
     setTreeView(treeView_);
     setSecondStatusBar(goStatusBar_);
     toolDialog(ToolWindow::Console).setContentWidget(new ConsoleWindow);
-    views_.push_back(boardView_);
-    views_.push_back(tabAdapter_.get());
-    views_.push_back(treeAdapter_.get());
+    views_ = {boardView_, tabWindow_, treeView_};
     // Views first, then the document; the frame and the application come after.
     commands().addTargetFirst(&documentTarget_);
     commands().addTarget(simulationLogTarget_.get());
-    commands().addTargetFirst(tabAdapter_.get());
-    commands().addTargetFirst(treeAdapter_.get());
+    commands().addTargetFirst(tabWindow_);
+    commands().addTargetFirst(treeView_);
     commands().addTargetFirst(boardView_);
     backupTimer_.setTimerType(Qt::CoarseTimer);
     connect(&backupTimer_, &QTimer::timeout, this, [this] { document_.backupTick(); });
@@ -109,8 +105,8 @@ GoMainFrame::~GoMainFrame()
     document_.setHost(nullptr);
     parser_.setStatusSink(nullptr);
     commands().removeTarget(boardView_);
-    commands().removeTarget(treeAdapter_.get());
-    commands().removeTarget(tabAdapter_.get());
+    commands().removeTarget(treeView_);
+    commands().removeTarget(tabWindow_);
     commands().removeTarget(searchTarget_.get());
     commands().removeTarget(&documentTarget_);
     commands().removeTarget(simulationLogTarget_.get());

@@ -18,9 +18,7 @@ class GoBoardView;
 class GoTreeView;
 class SearchCommandTarget;
 class SimulationLogCommands;
-class TabWindowAdapter;
 class StatusBarGo;
-class TreeViewAdapter;
 
 // The main window of the Go editor: the base frame plus the Go bars (the Go,
 // MCTS and display tool bars and the Go status bar), the board view, the tab
@@ -96,9 +94,7 @@ private:
     DocumentCommandTarget documentTarget_;
     GoBoardView* boardView_;
     BaseTabWindow* tabWindow_;
-    std::unique_ptr<TabWindowAdapter> tabAdapter_;
     GoTreeView* treeView_;
-    std::unique_ptr<TreeViewAdapter> treeAdapter_;
     std::unique_ptr<SearchCommandTarget> searchTarget_;
     std::unique_ptr<SimulationLogCommands> simulationLogTarget_;
     StatusBarGo* goStatusBar_;

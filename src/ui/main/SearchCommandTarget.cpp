@@ -3,7 +3,7 @@
 #include "document/CBaseEditorDoc.h"
 #include "document/DocumentSearch.h"
 #include "ui/common/CommandIds.h"
-#include "ui/panes/RecordTextCodec.h"
+#include "ui/common/RecordTextCodec.h"
 
 #include <QComboBox>
 

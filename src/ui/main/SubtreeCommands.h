@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/CommandTarget.h"
+#include "ui/common/CommandTarget.h"
 
 #include <QString>
 #include <functional>

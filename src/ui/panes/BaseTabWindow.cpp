@@ -1,6 +1,7 @@
 #include "ui/panes/BaseTabWindow.h"
 
 #include "record/GameTree.h"
+#include "ui/common/CommandIds.h"
 #include "ui/dialogs/FrameDialogs.h"
 #include "ui/panes/CommentWindow.h"
 #include "ui/panes/QuickIOWindow.h"
@@ -47,7 +48,7 @@ void BaseTabWindow::onUpdate(const UpdateHint& hint)
     }
 }
 
-bool BaseTabWindow::handlesCommand(int id)
+bool BaseTabWindow::handlesCommand(int id) const
 {
     return id == CommandId::kCommentFont || id == CommandId::kDefaultCommentFont
         || TagDisplayWindow::handlesCommand(id) || QuickIOWindow::handlesCommand(id);

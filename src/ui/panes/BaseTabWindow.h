@@ -4,7 +4,8 @@
 #include "document/DocumentCommands.h"
 #include "record/BaseParser.h"
 #include "record/BaseSerializer.h"
-#include "ui/common/CommandIds.h"
+#include "ui/common/CommandTarget.h"
+#include "ui/common/DocumentView.h"
 
 #include <QTabWidget>
 
@@ -17,24 +18,23 @@ class TagDisplayWindow;
 // "QuickIO", which work on the document's current node. The pane follows the
 // document's notifications; the pages see none of them.
 //
-// Plug in: construct with the document, the program's shared SGF reader and
-// writer and the frame's dialogs, forward every update hint to onUpdate(),
-// and route the commands for which handlesCommand() is true to runCommand().
-// The document, reader, writer and dialogs must outlive the pane.
-class BaseTabWindow : public QTabWidget {
+// It plugs into the main frame as a DocumentView and a CommandTarget, like
+// the board view and the tree view. The document, the program's shared SGF
+// reader and writer and the frame's dialogs must outlive the pane.
+class BaseTabWindow : public QTabWidget, public DocumentView, public CommandTarget {
     Q_OBJECT
 public:
     BaseTabWindow(CBaseEditorDoc& document, BaseParser& reader, BaseSerializer& writer, FrameDialogs& dialogs,
         QWidget* parent = nullptr);
 
     // The document's update notifications (UpdateHint.h).
-    void onUpdate(const UpdateHint& hint);
+    void onUpdate(const UpdateHint& hint) override;
 
     // The comment font (kCommentFont, kDefaultCommentFont), the Tags page's
     // buttons and the QuickIO page's buttons and formats.
-    static bool handlesCommand(int id);
-    CommandState commandState(int id) const;
-    void runCommand(int id);
+    bool handlesCommand(int id) const override;
+    CommandState commandState(int id) const override;
+    void runCommand(int id) override;
 
     // Lets the user choose the comment font (screen fonts).
     void chooseCommentFont();

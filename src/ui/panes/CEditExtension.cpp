@@ -1,5 +1,7 @@
 #include "ui/panes/CEditExtension.h"
 
+#include "ui/common/CommandIds.h"
+
 #include <QKeyEvent>
 
 CEditExtension::CEditExtension(QWidget* parent)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/common/CommandIds.h"
-
 #include <QPlainTextEdit>
 
 // A text box with its own editing keys, which win over the main window's

@@ -2,7 +2,7 @@
 
 #include "base/DebugConsole.h"
 #include "document/DocumentEditor.h"
-#include "ui/panes/RecordTextCodec.h"
+#include "ui/common/RecordTextCodec.h"
 
 #include <QScopedValueRollback>
 #include <algorithm>

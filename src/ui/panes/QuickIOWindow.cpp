@@ -3,8 +3,9 @@
 #include "base/DebugConsole.h"
 #include "document/TreeMerger.h"
 #include "record/GameTree.h"
+#include "ui/common/CommandIds.h"
+#include "ui/common/RecordTextCodec.h"
 #include "ui/dialogs/FrameDialogs.h"
-#include "ui/panes/RecordTextCodec.h"
 
 #include <QPushButton>
 #include <QRadioButton>

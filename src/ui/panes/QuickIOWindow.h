@@ -4,7 +4,6 @@
 #include "document/TrunkMajorMergeTagAndComment.h"
 #include "record/BaseParser.h"
 #include "record/BaseSerializer.h"
-#include "ui/common/CommandIds.h"
 #include "ui/panes/BasePageWindow.h"
 #include "ui/panes/CEditExtension.h"
 

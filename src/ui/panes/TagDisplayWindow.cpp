@@ -3,8 +3,8 @@
 #include "base/DebugConsole.h"
 #include "document/TagEdit.h"
 #include "record/TagTable.h"
+#include "ui/common/RecordTextCodec.h"
 #include "ui/dialogs/FrameDialogs.h"
-#include "ui/panes/RecordTextCodec.h"
 #include "ui/panes/TagInterpreters.h"
 
 #include <QApplication>

@@ -120,7 +120,7 @@ void GoTreeView::currentItemChanged(const QModelIndex& current)
 
 // --- folded variations ---
 
-bool GoTreeView::handlesCommand(int id)
+bool GoTreeView::handlesCommand(int id) const
 {
     return id == CommandId::kDownToUnexpandedBranch || id == CommandId::kUpToUnexpandedBranch;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "document/CBaseEditorDoc.h"
+#include "ui/common/CommandTarget.h"
+#include "ui/common/DocumentView.h"
 #include "ui/tree/GameTreeModel.h"
 
 #include <QTreeView>
@@ -11,22 +13,24 @@
 // for what is shown or opened, so records of millions of nodes open and
 // scroll without an item per node.
 //
-// Plug in: construct with the document, forward every update hint to
-// onUpdate(), and route kUpToUnexpandedBranch and kDownToUnexpandedBranch to
-// executeCommand().
-// The document must outlive the view; one tree view per document.
-class GoTreeView : public QTreeView {
+// It plugs into the main frame as a DocumentView and a CommandTarget, like
+// the board view and the tab pane. The document must outlive the view; one
+// tree view per document.
+class GoTreeView : public QTreeView, public DocumentView, public CommandTarget {
     Q_OBJECT
 public:
     explicit GoTreeView(CBaseEditorDoc& document, QWidget* parent = nullptr);
 
     // The document's update notifications (UpdateHint.h).
-    void onUpdate(const UpdateHint& hint);
+    void onUpdate(const UpdateHint& hint) override;
     // Drops every item and shows the current node, selected.
     void initialFill();
 
     // kUpToUnexpandedBranch and kDownToUnexpandedBranch, always enabled.
-    static bool handlesCommand(int id);
+    bool handlesCommand(int id) const override;
+    CommandState commandState(int) const override { return {true, false}; }
+    void runCommand(int id) override { executeCommand(id); }
+    // Runs one of the two commands; false for any other number.
     bool executeCommand(int id);
     // From the selected item forward in outline order: selects the first
     // folded "Branch" item (its node becomes current).

@@ -1,3 +1,4 @@
+#include "ui/common/CommandIds.h"
 #include "ui/panes/PaneFixture.h"
 
 #include <QApplication>

@@ -1,4 +1,5 @@
 #include "support/TreeDump.h"
+#include "ui/common/CommandIds.h"
 #include "ui/panes/PaneFixture.h"
 
 #include <QPushButton>

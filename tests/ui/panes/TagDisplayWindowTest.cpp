@@ -1,4 +1,5 @@
 #include "record/TagTable.h"
+#include "ui/common/CommandIds.h"
 #include "ui/panes/PaneFixture.h"
 
 #include <QApplication>

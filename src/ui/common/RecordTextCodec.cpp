@@ -1,4 +1,4 @@
-#include "ui/panes/RecordTextCodec.h"
+#include "ui/common/RecordTextCodec.h"
 
 #include <QPlainTextEdit>
 #include <QStringDecoder>

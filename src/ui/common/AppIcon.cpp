@@ -1,4 +1,4 @@
-#include "ui/main/AppIcon.h"
+#include "ui/common/AppIcon.h"
 
 #include <QPainter>
 #include <QPixmap>
