@@ -1,9 +1,9 @@
 #include "app/cli/CliCommands.h"
 #include "base/FileIo.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -13,12 +13,10 @@ class CliSearchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        file = fs::temp_directory_path() / ("editor-cli-search-" + std::to_string(::getpid()) + ".sgf");
         ASSERT_TRUE(writeFileAtomically(file,
             "(;GM[1]SZ[9]C[Ko at root];B[cc]C[Fight here]XV[7];W[gg]"
             "(;B[gc]C[Ko fight]XV[4];W[gd]XV[5])(;B[cg]XV[4];MA[aa]C[ko mark];W[]C[pass ko]))"));
     }
-    void TearDown() override { fs::remove(file); }
     int run(CliCommand command, std::vector<std::string> args)
     {
         out.str("");
@@ -28,7 +26,8 @@ protected:
                 arg = file.string();
         return command(args, out, err);
     }
-    fs::path file;
+    TempFolder folder;
+    fs::path file = folder.path() / "search.sgf";
     std::ostringstream out;
     std::ostringstream err;
 };

@@ -1,5 +1,7 @@
 #include "base/FileIo.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,13 +9,8 @@ namespace fs = std::filesystem;
 
 class FileIoTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() / ("editor-fileio-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
+    TempFolder temp;
+    const fs::path& folder = temp.path();
 };
 
 TEST_F(FileIoTest, ReplacesTheTargetAndLeavesNoTemporaryFile)

@@ -1,7 +1,8 @@
 #include "config/BaseIniParser.h"
 
+#include "config/CrLf.h"
 #include "config/IniFieldList.h"
-#include "config/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

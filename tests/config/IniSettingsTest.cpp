@@ -1,9 +1,10 @@
 #include "config/IniSettings.h"
 
 #include "config/BfsIni.h"
+#include "config/CrLf.h"
 #include "config/ReplaySettingsIni.h"
 #include "config/SettingsIni.h"
-#include "config/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <map>

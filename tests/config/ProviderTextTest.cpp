@@ -3,7 +3,7 @@
 #include "config/Connect6PnsIni.h"
 #include "config/GoMctsIni.h"
 #include "config/ProviderFields.h"
-#include "config/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "config/IniList.h"
 #include "config/MySqlIni.h"
 #include "config/ReplaySettingsIni.h"
-#include "config/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "config/MySqlIni.h"
 #include "db/MySqlAdaptor.h"
 #include "db/SQLiteAdaptor.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -34,25 +34,12 @@ struct ScriptedDialogs : DatabaseDialogs {
     std::vector<std::filesystem::path> folders;
 };
 
-std::filesystem::path emptyFolder()
-{
-    auto folder = std::filesystem::temp_directory_path()
-        / ("editor_cmd_" + std::to_string(getpid()) + "_"
-            + testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 class DatabaseCommandsTest : public testing::Test {
 protected:
-    void TearDown() override
-    {
-        settings.reset();
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { settings.reset(); }
 
-    std::filesystem::path folder = emptyFolder();
+    TempFolder temp;
+    std::filesystem::path folder = temp.path();
     std::unique_ptr<MySqlIni> settings = std::make_unique<MySqlIni>(folder);
     FakeDatabaseHost host;
     ScriptedDialogs dialogs;

@@ -3,7 +3,6 @@
 #include "db/JobLevelTables.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 AlgorithmFields JobLevelFixture::uctFields()
 {
@@ -12,12 +11,6 @@ AlgorithmFields JobLevelFixture::uctFields()
 
 bool JobLevelFixture::open(const JobLevelBackend& backend, int checkpointInterval)
 {
-    static int folders = 0;
-    folder = std::filesystem::temp_directory_path()
-        / ("editor_jl_" + std::to_string(getpid()) + "_" + std::to_string(folders++));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-
     StorageSettings settings;
     settings.mode = backend.mode;
     settings.inMemorySQLite = backend.inMemory;
@@ -53,6 +46,4 @@ JobLevelFixture::~JobLevelFixture()
 {
     sqlite.disconnect();
     mysql.disconnect();
-    if (!folder.empty())
-        std::filesystem::remove_all(folder);
 }

@@ -6,6 +6,7 @@
 #include "db/JobLevelStorage.h"
 #include "db/MySqlAdaptor.h"
 #include "db/SQLiteAdaptor.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <memory>
@@ -41,7 +42,8 @@ public:
     SQLiteAdaptor sqlite;
     std::optional<TestMySqlServer> server;
     std::unique_ptr<ScratchDatabase> scratch;
-    std::filesystem::path folder;
+    TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     std::unique_ptr<JobLevelStorage> storage;
     std::string skipReason;
 };

@@ -4,6 +4,7 @@
 #include "TestMySql.h"
 #include "base/DebugConsole.h"
 #include "base/FileIo.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -276,8 +277,8 @@ TEST_F(MySqlAdaptorTest, QuotedTextCannotEscapeItsLiteral)
 
 TEST_F(MySqlAdaptorTest, ScriptDefinesAProcedureWithAnotherDelimiter)
 {
-    auto file
-        = std::filesystem::temp_directory_path() / ("editor_db_" + std::to_string(getpid()) + "_proc.sql");
+    const TempFolder folder;
+    const auto file = folder.path() / "proc.sql";
     ASSERT_TRUE(writeFileAtomically(file,
         "CREATE TABLE t (n INT); # numbers\n"
         "DELIMITER ;;\n"
@@ -290,7 +291,6 @@ TEST_F(MySqlAdaptorTest, ScriptDefinesAProcedureWithAnotherDelimiter)
         "CALL fill(10);\n"));
     EXPECT_TRUE(db.runScript(file));
     EXPECT_EQ(single("SELECT SUM(n) FROM t;"), "21");
-    std::filesystem::remove(file);
 }
 
 } // namespace

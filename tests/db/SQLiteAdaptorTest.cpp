@@ -1,11 +1,11 @@
 #include "db/SQLiteAdaptor.h"
 
 #include "base/FileIo.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace {
 
@@ -29,15 +29,6 @@ protected:
 
     SQLiteAdaptor db;
 };
-
-std::filesystem::path scratchFolder(const std::string& name)
-{
-    auto folder
-        = std::filesystem::temp_directory_path() / ("editor_db_" + std::to_string(getpid()) + "_" + name);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
 
 TEST_F(SQLiteAdaptorTest, QueryWalksRowsAndReadsTypedColumns)
 {
@@ -156,7 +147,8 @@ TEST_F(SQLiteAdaptorTest, QuotedTextRoundTripsAndCannotEscapeItsLiteral)
 
 TEST(SQLiteConnectTest, FilesGetACrashSafeJournalAndMemoryTheFastSettings)
 {
-    auto folder = scratchFolder("journal");
+    const TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     struct Case {
         std::string file;
         std::string journal;
@@ -174,12 +166,12 @@ TEST(SQLiteConnectTest, FilesGetACrashSafeJournalAndMemoryTheFastSettings)
         ASSERT_TRUE(db.fetchRow());
         EXPECT_EQ(db.getString(0), c.synchronous);
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST(SQLiteConnectTest, FailedOpenReportsItsCodeAndLeavesNothingOpen)
 {
-    auto folder = scratchFolder("failed");
+    const TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     ASSERT_TRUE(writeFileAtomically(folder / "text.s3db", std::string(4096, 'x')));
     struct Case {
         std::filesystem::path file;
@@ -196,7 +188,6 @@ TEST(SQLiteConnectTest, FailedOpenReportsItsCodeAndLeavesNothingOpen)
         EXPECT_EQ(db.query("SELECT 1;"), c.code);
         EXPECT_FALSE(db.fetchRow());
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST(SQLiteConnectTest, ReconnectingAndClosingFinishEveryStatement)
@@ -216,7 +207,8 @@ TEST(SQLiteConnectTest, ReconnectingAndClosingFinishEveryStatement)
 
 TEST(SQLiteScriptTest, RunsUntilTheFirstFailingStatement)
 {
-    auto folder = scratchFolder("script");
+    const TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     ASSERT_TRUE(writeFileAtomically(folder / "good.sql",
         "/* schema */ CREATE TABLE a (n INT);\r\n"
         "INSERT INTO a VALUES (1); # first row\n"
@@ -233,7 +225,6 @@ TEST(SQLiteScriptTest, RunsUntilTheFirstFailingStatement)
     ASSERT_EQ(db.query("SELECT group_concat(n, ',') FROM a;"), SQLITE_OK);
     ASSERT_TRUE(db.fetchRow());
     EXPECT_EQ(db.getString(0), "1,2,3");
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 #include "db/JobLevelStorage.h"
 #include "db/MySqlAdaptor.h"
 #include "db/SQLiteAdaptor.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 TEST(StorageSettingsTest, DescribesEachMode)
 {
@@ -38,8 +38,8 @@ TEST(StorageSettingsTest, DescribesEachMode)
 
 TEST(StorageSettingsTest, ComesFromTheCacheSectionOfTheDatabaseSettings)
 {
-    auto folder = std::filesystem::temp_directory_path() / ("editor_ini_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    const TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     ASSERT_TRUE(writeFileAtomically(folder / "DB.ini",
         "[DBConn]\nDBName=jl\n[CacheConfigure]\nDBType=2\nInMemorySQLite=0\nCacheCheckpointingInterval="
         "500\n"));
@@ -55,5 +55,4 @@ TEST(StorageSettingsTest, ComesFromTheCacheSectionOfTheDatabaseSettings)
         ini.dbType = 3;
         EXPECT_FALSE(storageSettingsFrom(ini));
     }
-    std::filesystem::remove_all(folder);
 }

@@ -5,9 +5,9 @@
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
 #include "support/FakeDocumentHost.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace CommandId;
@@ -27,18 +27,8 @@ std::string describe(const BaseNode* node)
 
 class DocumentTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() / ("editor-doc-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        document.setHost(&host);
-    }
-    void TearDown() override
-    {
-        document.setHost(nullptr);
-        fs::remove_all(folder);
-    }
+    void SetUp() override { document.setHost(&host); }
+    void TearDown() override { document.setHost(nullptr); }
     fs::path write(const std::string& name, const std::string& text)
     {
         fs::path path = folder / name;
@@ -51,7 +41,8 @@ protected:
         return describe(document.current());
     }
 
-    fs::path folder;
+    TempFolder temp;
+    const fs::path& folder = temp.path();
     GoSgfParser parser;
     GoSgfSerializer serializer;
     FakeDocumentHost host;

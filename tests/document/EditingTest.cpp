@@ -12,11 +12,11 @@
 #include "record/GoSgfSerializer.h"
 #include "record/TagTable.h"
 #include "support/FakeDocumentHost.h"
+#include "support/TempFolder.h"
 #include "support/TreeDump.h"
 
 #include <functional>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace CommandId;
@@ -32,18 +32,8 @@ public:
 
 class EditingTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() / ("editor-editing-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        document.setHost(&host);
-    }
-    void TearDown() override
-    {
-        document.setHost(nullptr);
-        fs::remove_all(folder);
-    }
+    void SetUp() override { document.setHost(&host); }
+    void TearDown() override { document.setHost(nullptr); }
     // Opens the record in edit mode.
     void open(const std::string& text)
     {
@@ -80,7 +70,8 @@ protected:
         return texts;
     }
 
-    fs::path folder;
+    TempFolder temp;
+    const fs::path& folder = temp.path();
     GoSgfParser parser;
     GoSgfSerializer serializer;
     FakeDocumentHost host;

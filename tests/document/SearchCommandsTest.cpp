@@ -7,9 +7,9 @@
 #include "record/GoSgfSerializer.h"
 #include "record/TagTable.h"
 #include "support/FakeDocumentHost.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace CommandId;
@@ -27,15 +27,10 @@ class SearchCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        path = fs::temp_directory_path() / ("editor-search-" + std::to_string(::getpid()) + ".sgf");
         document.setHost(&host);
         open(kRecord);
     }
-    void TearDown() override
-    {
-        document.setHost(nullptr);
-        fs::remove(path);
-    }
+    void TearDown() override { document.setHost(nullptr); }
     void open(const std::string& text)
     {
         ASSERT_TRUE(writeFileAtomically(path, text));
@@ -66,7 +61,8 @@ protected:
     std::string lastQuestion() const { return host.questions.empty() ? "" : host.questions.back().text; }
 
     std::string box;
-    fs::path path;
+    TempFolder folder;
+    fs::path path = folder.path() / "search.sgf";
     GoSgfParser parser;
     GoSgfSerializer serializer;
     FakeDocumentHost host;

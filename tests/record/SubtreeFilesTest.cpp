@@ -5,9 +5,9 @@
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
 #include "sgf-gen/SgfGenerator.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -15,14 +15,6 @@ namespace {
 
 class SubtreeFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() / ("editor-split-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     // Reads a file and returns its moves in writing order, or "unreadable".
     std::string movesOf(const fs::path& file)
     {
@@ -34,7 +26,8 @@ protected:
         return "unreadable";
     }
 
-    fs::path folder;
+    TempFolder temp;
+    const fs::path& folder = temp.path();
 };
 
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "config/TempFolder.h"
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
 #include "support/FakeDocumentHost.h"
+#include "support/TempFolder.h"
 #include "ui/board/BoardViewHost.h"
 #include "ui/board/GoBoardView.h"
 #include "ui/common/CommandIds.h"

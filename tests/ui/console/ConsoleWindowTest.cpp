@@ -1,6 +1,7 @@
 #include "ui/console/ConsoleWindow.h"
 
 #include "base/FileIo.h"
+#include "support/TempFolder.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -76,13 +76,8 @@ TEST(ConsoleWindowTest, TextBeyondTheLimitIsNotShown)
 
 class ConsoleFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() / ("editor-console-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
+    TempFolder temp;
+    const fs::path& folder = temp.path();
 };
 
 TEST_F(ConsoleFileTest, SavedTextEndsLinesWithReturnAndLineFeed)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/IniSettings.h"
-#include "config/TempFolder.h"
+#include "support/TempFolder.h"
 #include "ui/main/CEditorApp.h"
 #include "ui/main/CommandRegistry.h"
 #include "ui/main/FakeFrameDialogs.h"

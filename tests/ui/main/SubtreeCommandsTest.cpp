@@ -4,13 +4,13 @@
 #include "document/GoEditorDoc.h"
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
+#include "support/TempFolder.h"
 #include "ui/common/CommandIds.h"
 #include "ui/main/FakeFrameDialogs.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -20,17 +20,10 @@ namespace {
 
 class SubtreeCommandsTest : public ::testing::Test {
 protected:
-    SubtreeCommandsTest()
-    {
-        folder = fs::temp_directory_path() / ("editor-subtree-ui-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    ~SubtreeCommandsTest() override { fs::remove_all(folder); }
-
     QString path(const fs::path& file) const { return QString::fromStdString(file.string()); }
 
-    fs::path folder;
+    TempFolder temp;
+    const fs::path& folder = temp.path();
     GoSgfParser parser;
     GoSgfSerializer serializer;
     GoEditorDoc document {parser, serializer};

@@ -4,6 +4,7 @@
 #include "document/GoEditorDoc.h"
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
+#include "support/TempFolder.h"
 #include "ui/main/FakeFrameDialogs.h"
 #include "ui/panes/BaseTabWindow.h"
 #include "ui/panes/CommentWindow.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 // A Go document with the tab pane attached through a host that forwards
 // the document's hints, scripted dialogs, and a folder for record files.
@@ -23,10 +23,6 @@ class PaneFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path()
-            / ("editor-panes-" + std::to_string(::getpid()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
         document.setHost(&host);
         tabs = std::make_unique<BaseTabWindow>(document, parser, serializer, dialogs);
         tabs->resize(300, 600);
@@ -37,7 +33,6 @@ protected:
         host.views.clear();
         tabs.reset();
         document.setHost(nullptr);
-        std::filesystem::remove_all(folder);
     }
 
     // Opens text as a record file (the document is then in read-only mode).
@@ -53,7 +48,8 @@ protected:
     TagDisplayWindow& tags() { return tabs->tagsPage(); }
     QuickIOWindow& quickIo() { return tabs->quickIoPage(); }
 
-    std::filesystem::path folder;
+    TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     GoSgfParser parser;
     GoSgfSerializer serializer;
     ViewTestHost host;

@@ -4,6 +4,7 @@
 #include "document/GoEditorDoc.h"
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
+#include "support/TempFolder.h"
 #include "ui/tree/GoTreeView.h"
 #include "ui/tree/ViewTestHost.h"
 
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 // A Go document with a tree view attached through a host that forwards the
 // document's hints, and a folder for record files.
@@ -20,10 +20,6 @@ class TreeViewFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path()
-            / ("editor-tree-" + std::to_string(::getpid()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
         document.setHost(&host);
         view = std::make_unique<GoTreeView>(document);
         view->resize(300, 600);
@@ -34,7 +30,6 @@ protected:
         host.views.clear();
         view.reset();
         document.setHost(nullptr);
-        std::filesystem::remove_all(folder);
     }
 
     // Opens text as a record file.
@@ -50,7 +45,8 @@ protected:
     QString text(const QModelIndex& index) { return index.data().toString(); }
     BaseNode* currentItemNode() { return model().nodeAt(view->currentIndex()); }
 
-    std::filesystem::path folder;
+    TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     GoSgfParser parser;
     GoSgfSerializer serializer;
     ViewTestHost host;

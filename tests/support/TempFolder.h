@@ -7,13 +7,14 @@
 #include <set>
 #include <string>
 
-// A fresh folder below the system's temporary folder, removed with everything
-// in it when the object goes.
+// A fresh folder of its own below the system's temporary folder (tests run
+// in parallel), removed with everything in it when the object goes. Every
+// test that needs files takes its folder from here.
 class TempFolder {
 public:
     TempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "editor-config-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "editor-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()))
             path_ = pattern;
     }
@@ -47,15 +48,3 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-// The text with every "\n" turned into "\r\n", the line ending of new files.
-inline std::string crlf(std::string_view text)
-{
-    std::string result;
-    for (char c : text) {
-        if (c == '\n')
-            result += '\r';
-        result += c;
-    }
-    return result;
-}
