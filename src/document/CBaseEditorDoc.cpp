@@ -10,8 +10,6 @@
 #include "record/BaseSerializer.h"
 #include "record/TagTable.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstdio>
 
 namespace fs = std::filesystem;
