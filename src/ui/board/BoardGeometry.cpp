@@ -1,7 +1,5 @@
 #include "ui/board/BoardGeometry.h"
 
-#include <cstdio>
-
 namespace {
 
 struct SizeRow {
@@ -75,20 +73,4 @@ std::vector<BoardPoint> BoardGeometry::starPoints(int boardSize)
                     points.push_back({pattern.first + i * pattern.step, pattern.first + j * pattern.step});
     }
     return points;
-}
-
-std::string BoardGeometry::columnLabel(int column)
-{
-    if (column < 8)
-        return std::string(1, static_cast<char>('A' + column));
-    if (column < 25)
-        return std::string(1, static_cast<char>('J' + column - 8));
-    return std::string(1, static_cast<char>('0' + column - 25));
-}
-
-std::string BoardGeometry::rowLabel(int boardSize, int lineFromTop)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%2d", boardSize - lineFromTop);
-    return text;
 }

@@ -2,7 +2,6 @@
 
 #include "board/BoardPoint.h"
 
-#include <string>
 #include <vector>
 
 // Where the board view draws the points of an N by N board and which point a
@@ -41,10 +40,6 @@ public:
 
     // The star points of the board (none for sizes without a pattern).
     static std::vector<BoardPoint> starPoints(int boardSize);
-    // Column r (0-based) is "A".."H", "J".."Z", then "0".."9".
-    static std::string columnLabel(int column);
-    // The label of the row drawn at the r-th line from the top, "%2d" of N - r.
-    static std::string rowLabel(int boardSize, int lineFromTop);
 
 private:
     int sizeIndex_;

@@ -2,6 +2,7 @@
 
 #include "ui/board/BoardViewHost.h"
 #include "ui/common/CommandIds.h"
+#include "ui/common/CoordinateLabels.h"
 #include "ui/dialogs/FrameDialogs.h"
 
 #include <QPainter>
@@ -83,10 +84,9 @@ void SquareBoardView::drawCoordinates(QPainter& painter)
     const int c = g.cell();
     for (int r = 0; r < g.boardSize(); ++r) {
         drawTextInBox(painter, {g.xOffset() - c, g.yOffset() + c * r}, c,
-            QString::fromLatin1(BoardGeometry::rowLabel(g.boardSize(), r)), coordinateFont_, Qt::black,
-            nullptr);
+            QString::fromLatin1(rowLabel(g.boardSize(), r)), coordinateFont_, Qt::black, nullptr);
         drawTextInBox(painter, {g.xOffset() + c * r, g.yOffset() + c * g.boardSize()}, c,
-            QString::fromLatin1(BoardGeometry::columnLabel(r)), coordinateFont_, Qt::black, nullptr);
+            QString::fromLatin1(columnLabel(r)), coordinateFont_, Qt::black, nullptr);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "ui/tree/TreeItemText.h"
 
 #include "record/TagTable.h"
-#include "ui/board/BoardGeometry.h"
+#include "ui/common/CoordinateLabels.h"
 
 #include <QStringDecoder>
 
@@ -45,7 +45,7 @@ QString treeItemText(const BaseNode* node, CodePage codePage, int boardSize)
         text = QStringLiteral("Off board --- %1").arg(colour);
     } else {
         text = QStringLiteral("%1 %2 --- %3[%4%5]")
-                   .arg(QString::fromStdString(BoardGeometry::columnLabel(move->x)))
+                   .arg(QString::fromStdString(columnLabel(move->x)))
                    .arg(boardSize - move->y)
                    .arg(colour)
                    .arg(coordinateLetter(move->x))

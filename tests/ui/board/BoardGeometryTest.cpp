@@ -91,16 +91,6 @@ TEST(BoardGeometryTest, StarPointsOfEachBoardSize)
     }
 }
 
-TEST(BoardGeometryTest, CoordinateLabelsSkipIAndEndInDigits)
-{
-    std::string columns;
-    for (int r = 0; r < 35; ++r)
-        columns += BoardGeometry::columnLabel(r);
-    EXPECT_EQ(columns, "ABCDEFGHJKLMNOPQRSTUVWXYZ0123456789");
-    EXPECT_EQ(BoardGeometry::rowLabel(19, 0), "19");
-    EXPECT_EQ(BoardGeometry::rowLabel(19, 18), " 1");
-}
-
 TEST(MoveNumberingTest, NumbersFromTheBoxValueOnwards)
 {
     const struct {
