@@ -363,8 +363,9 @@ TEST_F(EditingTest, WindowEditsMarkTheDocumentModifiedAndTellTheViewsOnce)
         c.edit();
         EXPECT_EQ(document.isModified(), c.changes) << c.name;
         EXPECT_EQ(host.hints.size(), c.changes ? 1u : 0u) << c.name;
-        if (c.changes && !host.hints.empty())
+        if (c.changes && !host.hints.empty()) {
             EXPECT_EQ(host.hints.front().kind, c.kind) << c.name;
+        }
         EXPECT_EQ(sgf(), c.record) << c.name;
         EXPECT_FALSE(hasCachedTags(node("aa")) || hasCachedTags(node("bb"))) << c.name << ": committed";
         document.setModified(false);
