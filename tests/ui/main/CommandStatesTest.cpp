@@ -52,7 +52,12 @@ TEST_F(CommandStatesTest, StatesFollowTheDocumentAfterEveryCommand)
     ASSERT_TRUE(run(kBoardSize9));
     expectStates(commands(), {{kBoardSize9, true, true}, {kBoardSize19, true, false}});
 
+    // The chosen size is a change to the record: opening another one offers
+    // to save it first.
+    dialogs->answers = {MessageAnswer::No};
     ASSERT_TRUE(app->openFile(record("a.sgf", kShortGame)));
+    ASSERT_FALSE(dialogs->questions.empty());
+    EXPECT_EQ(dialogs->questions.back(), "Editor: Save changes to Untitled?");
     settle();
     // An opened record: read only, positioned on its last move, sizes
     // fixed, marks shown.
