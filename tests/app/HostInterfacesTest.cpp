@@ -1,5 +1,6 @@
-// Every interface through which the core reaches the user, and every layer's
-// command numbers, in one translation unit: a name defined twice (as the
+// Every interface through which the core reaches the user and the world (and
+// the job interfaces between search and grid), and every layer's command
+// numbers, in one translation unit: a name defined twice (as the
 // message-box types once were) stops this file from compiling.
 #include "base/DebugConsole.h"
 #include "base/MessageBox.h"
@@ -9,6 +10,9 @@
 #include "db/DatabaseHost.h"
 #include "document/CommandIds.h"
 #include "document/DocumentHost.h"
+#include "grid/EventLoop.h"
+#include "grid/JobOperationInterfaceExtension.h"
+#include "grid/MiddlewareEventInterface.h"
 #include "record/StatusTextSink.h"
 #include "ui/board/BoardViewHost.h"
 #include "ui/common/CommandIds.h"

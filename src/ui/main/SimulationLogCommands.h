@@ -6,7 +6,7 @@ class FrameDialogs;
 class GoEditorDoc;
 class QWidget;
 
-// "Open Go AI log file" (32895): chooses a Go engine simulation log and
+// "Open Go AI log file" (kOpenSimulationLog): chooses a Go engine simulation log and
 // hands it to the document's viewer, which grows the logged search in the
 // tree. The viewer's other commands are the document's.
 class SimulationLogCommands : public CommandTarget {

@@ -58,12 +58,13 @@ const std::vector<ToolBarDefinition>& baseToolBarDefinitions()
 const ToolBarDefinition& goToolBarDefinition()
 {
     static const ToolBarDefinition definition {"ToolBarGo", "Go", "go", "go",
-        {kOpenSimulationLog, kInsertSimulation, kDeleteSimulation, kNextSimulationMove, kLastSimulationMove,
-            kInsert10Simulations, kInsert100Simulations, kInsert1000Simulations, kInsertAllSimulations,
-            kShowUctSelection, kExpandSimulation, kMostVisitedChild, kNextVisitedSibling,
-            kPreviousVisitedSibling, kBestRateChild, kNextRateSibling, kPreviousRateSibling, kWorstRateChild,
-            kFirstIdChild, kNextIdSibling, kPreviousIdSibling, kLastIdDescendant, kReturnToUct,
-            kMarkSimulationRoot, kNextIdUnderRoot, kPreviousIdUnderRoot},
+        {kOpenSimulationLog, kInsertOneSimulation, kDeleteOneSimulation, kNextSimulation, kPreviousSimulation,
+            kInsertTenSimulations, kInsertHundredSimulations, kInsertThousandSimulations,
+            kInsertMaximumSimulations, kShowSelectionProcess, kExpandSimulation, kMostVisitedChild,
+            kNextVisitSibling, kPreviousVisitSibling, kBestWinRateChild, kNextWinRateSibling,
+            kPreviousWinRateSibling, kWorstWinRateChild, kFirstIdChild, kNextIdSibling, kPreviousIdSibling,
+            kLastIdDescendant, kReturnToSimulation, kMarkSimulationRoot, kNextIdUnderRoot,
+            kPreviousIdUnderRoot},
         {}};
     return definition;
 }

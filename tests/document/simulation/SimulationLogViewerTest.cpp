@@ -1,5 +1,4 @@
 #include "base/DebugConsole.h"
-#include "config/TempFolder.h"
 #include "document/CommandIds.h"
 #include "document/GoEditorDoc.h"
 #include "document/simulation/GoSimulationData.h"
@@ -10,6 +9,7 @@
 #include "record/GoSgfSerializer.h"
 #include "record/TagTable.h"
 #include "support/FakeDocumentHost.h"
+#include "support/TempFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #include "document/simulation/GoSimulationLogViewer.h"
 #include "ui/board/BoardGeometry.h"
 #include "ui/board/GoBoardView.h"
+#include "ui/common/CommandIds.h"
 #include "ui/main/AppFixture.h"
 #include "ui/tree/GoTreeView.h"
 
@@ -10,11 +11,6 @@
 #include <QImage>
 
 using namespace CommandId;
-
-namespace {
-// The first numbered move on the "show" bar; empty for no numbers.
-constexpr int kNumberingBox = 32858;
-} // namespace
 
 namespace {
 
