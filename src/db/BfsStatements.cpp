@@ -181,10 +181,11 @@ int BfsStatements::countChildrenNotLostForMover(std::uint64_t key)
 std::vector<BfsStatements::Child> BfsStatements::childrenForEditor(std::uint64_t key)
 {
     std::vector<Child> children;
+    const std::string& moves = adaptor_.movesTable();
     if (adaptor_.query(
-            fillStatement("SELECT ToHashkey, MoveValue, MoveCount, WinValue FROM Moves JOIN Positions ON "
-                          "ToHashkey = Hashkey WHERE Moves.FromHashkey = %s ORDER BY Moves.MoveId ASC;",
-                {adaptor_.keyLiteral(key)}))
+            fillStatement("SELECT ToHashkey, MoveValue, MoveCount, WinValue FROM %s JOIN %s ON "
+                          "ToHashkey = Hashkey WHERE %s.FromHashkey = %s ORDER BY %s.MoveId ASC;",
+                {moves, adaptor_.positionsTable(), moves, adaptor_.keyLiteral(key), moves}))
         == 0) {
         while (adaptor_.fetchRow())
             children.push_back(
@@ -192,6 +193,41 @@ std::vector<BfsStatements::Child> BfsStatements::childrenForEditor(std::uint64_t
     }
     adaptor_.freeResult();
     return children;
+}
+
+std::optional<BfsStatements::ChildCounts> BfsStatements::childCounts(std::uint64_t key)
+{
+    std::optional<ChildCounts> counts;
+    if (adaptor_.query(fillStatement("SELECT COUNT(1), SUM(CASE WHEN WinValue = 0 AND IsDoing = 0 THEN 1 ELSE 0 END), "
+                                     "SUM(CASE WHEN WinValue = 0 THEN 1 ELSE 0 END) FROM %s JOIN %s ON ToHashkey = "
+                                     "Hashkey WHERE FromHashkey = %s;",
+            {adaptor_.movesTable(), adaptor_.positionsTable(), adaptor_.keyLiteral(key)}))
+            == 0
+        && adaptor_.fetchRow())
+        counts = ChildCounts {adaptor_.getInt(0), adaptor_.getInt(1), adaptor_.getInt(2)};
+    adaptor_.freeResult();
+    return counts;
+}
+
+std::vector<std::vector<std::pair<std::string, std::string>>> BfsStatements::childStatistics(
+    std::uint64_t key, const std::string& columns)
+{
+    std::vector<std::vector<std::pair<std::string, std::string>>> rows;
+    if (!isColumnList(columns))
+        return rows;
+    if (adaptor_.query(fillStatement(
+            "SELECT %s FROM %s JOIN %s ON ToHashkey = Hashkey WHERE FromHashkey = %s ORDER BY MoveId ASC;",
+            {columns, adaptor_.movesTable(), adaptor_.positionsTable(), adaptor_.keyLiteral(key)}))
+        == 0) {
+        while (adaptor_.fetchRow()) {
+            std::vector<std::pair<std::string, std::string>> row;
+            for (int i = 0; i < adaptor_.getFieldCount(); ++i)
+                row.emplace_back(adaptor_.getFieldName(i), adaptor_.getString(i));
+            rows.push_back(std::move(row));
+        }
+    }
+    adaptor_.freeResult();
+    return rows;
 }
 
 int BfsStatements::parentCount(std::uint64_t key)

@@ -29,6 +29,13 @@ public:
         int first = 0;
         int second = 0;
     };
+    struct ChildCounts {
+        int children = 0;
+        // Undecided and not busy.
+        int selectable = 0;
+        // Undecided.
+        int unsolved = 0;
+    };
 
     explicit BfsStatements(DatabaseAdaptor& adaptor);
 
@@ -56,9 +63,14 @@ public:
     // Children that are not a win for the opponent of the player who moved
     // into them.
     int countChildrenNotLostForMover(std::uint64_t key);
-    // In the order of their creation. Reads the tables named Moves and
-    // Positions whatever the current names are.
+    // In the order of their creation.
     std::vector<Child> childrenForEditor(std::uint64_t key);
+    // The three counts in one statement; nothing when it failed.
+    std::optional<ChildCounts> childCounts(std::uint64_t key);
+    // One row per child in the order of creation: (column name, text) of
+    // the given columns of the edge joined with its child position.
+    std::vector<std::vector<std::pair<std::string, std::string>>> childStatistics(
+        std::uint64_t key, const std::string& columns);
     int parentCount(std::uint64_t key);
     // Start of a run: no position is busy or running, and the visits of jobs
     // that will never report are withdrawn. False when a statement failed.

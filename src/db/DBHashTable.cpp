@@ -15,14 +15,26 @@ const PositionKeyTable& tableForSize(int size)
     return *table;
 }
 
-KeyRecord recordOf(std::optional<std::uint64_t> key)
+KeyRecord recordOf(std::optional<std::uint64_t> key, int loopDepth)
 {
     KeyRecord record;
-    record.key = key.value_or(0);
+    if (key)
+        record.key = *key ^ DBHashTable::loopDepthKey(loopDepth);
     return record;
 }
 
 } // namespace
+
+std::uint64_t DBHashTable::loopDepthKey(int depth)
+{
+    if (depth < 2)
+        return 0;
+    // SplitMix64 of the depth: well spread, and never 0 for these inputs.
+    std::uint64_t z = static_cast<std::uint64_t>(depth) * 0x9E3779B97F4A7C15ull + 0x4C6F6F7044657074ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
 
 DBHashTable::DBHashTable(int size)
     : PositionKeyCalculator(tableForSize(size))
@@ -37,24 +49,24 @@ bool DBHashTable::isFree(BoardPoint point, int colour) const
     return std::find(stones.begin(), stones.end(), point) == stones.end();
 }
 
-KeyRecord DBHashTable::keyOfNode(const BaseNode* node, int)
+KeyRecord DBHashTable::keyOfNode(const BaseNode* node, int loopDepth)
 {
-    return recordOf(PositionKeyCalculator::keyOfNode(node));
+    return recordOf(PositionKeyCalculator::keyOfNode(node), loopDepth);
 }
 
-KeyRecord DBHashTable::keyOfChild(const BaseNode* node, const KeyMove& move, int)
+KeyRecord DBHashTable::keyOfChild(const BaseNode* node, const KeyMove& move, int loopDepth)
 {
     std::optional<std::uint64_t> key = PositionKeyCalculator::keyOfChild(node, move);
     if (!key)
         return KeyRecord {};
-    KeyRecord record = recordOf(key);
+    KeyRecord record = recordOf(key, loopDepth);
     record.first = move.stones[0];
     record.second = move.stones[1];
     record.stoneCount = move.stoneCount;
     return record;
 }
 
-KeyRecord DBHashTable::keyAfterMoves(const BaseNode* node, std::span<const KeyMove> moves, int)
+KeyRecord DBHashTable::keyAfterMoves(const BaseNode* node, std::span<const KeyMove> moves, int loopDepth)
 {
-    return recordOf(PositionKeyCalculator::keyAfterMoves(node, moves));
+    return recordOf(PositionKeyCalculator::keyAfterMoves(node, moves), loopDepth);
 }

@@ -11,9 +11,16 @@
 // replays a move, a point may take a stone of a colour unless the line
 // already holds a stone of that colour there.
 //
-// The loop depth given to the key operations does not enter the key.
+// A copy of a position at loop depth 2 or more has a key of its own: the
+// position's key XOR loopDepthKey(depth). Depths 0 and 1 leave the key as
+// it is, so positions on no loop and the first occurrence of a repeated one
+// keep the keys they were stored under.
 class DBHashTable : public PositionKeyCalculator {
 public:
+    // The key mixed into copies at depth (0 for depths below 2). Stored keys
+    // depend on it: never change it.
+    static std::uint64_t loopDepthKey(int depth);
+
     // size must be 1..kMaxBoardSize.
     explicit DBHashTable(int size);
 

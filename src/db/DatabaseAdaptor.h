@@ -39,6 +39,9 @@ public:
     // The texts of count columns from first on, joined with "_"; "" when count < 1.
     virtual std::string getJoinedString(int first, int count) const;
     virtual void freeResult() = 0;
+    // The rows that the last execute() matched (an UPDATE that leaves a
+    // value as it was still counts its row); 0 after a failure.
+    virtual std::uint64_t affectedRows() const = 0;
     virtual void ping() = 0;
     virtual bool isNull(int column) const = 0;
     // Runs every statement of a ".sql" script (see SqlScriptReader.h); false
@@ -60,11 +63,18 @@ public:
     const std::string& movesTable() const { return movesTable_; }
     const std::string& positionsTable() const { return positionsTable_; }
 
+    // Statements sent through query() and execute() since the adaptor was made.
+    std::uint64_t statementsSent() const { return statementsSent_; }
+
     // Set on the adaptor of the Go document's job-level tables: table
     // creation, cache copying and eviction then handle GoPositions too.
     bool keepsGoPositions = false;
 
+protected:
+    void countStatement() { ++statementsSent_; }
+
 private:
+    std::uint64_t statementsSent_ = 0;
     std::string movesTable_ = kDefaultMovesTable;
     std::string positionsTable_ = kDefaultPositionsTable;
 };

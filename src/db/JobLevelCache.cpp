@@ -143,7 +143,7 @@ void JobLevelCache::incrementParentCount(std::uint64_t key)
         {cache.positionsTable(), cache.keyLiteral(key)}));
 }
 
-bool JobLevelCache::checkpoint(std::uint64_t expansionCounter)
+bool JobLevelCache::checkpoint(std::uint64_t expansionCounter, const std::vector<std::uint64_t>& keep)
 {
     const int interval = storage_.settings().checkpointInterval;
     if (!storage_.isCaching() || expansionCounter == 0 || interval <= 0
@@ -151,16 +151,20 @@ bool JobLevelCache::checkpoint(std::uint64_t expansionCounter)
         return false;
     // Rows are only dropped from the cache once MySQL has them.
     if (flush())
-        evict();
+        evict(keep);
     return true;
 }
 
-void JobLevelCache::evict()
+void JobLevelCache::evict(const std::vector<std::uint64_t>& keep)
 {
     SQLiteAdaptor& cache = storage_.sqlite();
     const std::string& moves = cache.movesTable();
     const std::string& positions = cache.positionsTable();
-    cache.execute(fillStatement("UPDATE %s SET IsCached = -1 WHERE JobCount = 0 ;", {moves}));
+    std::string kept = cache.keyLiteral(0);
+    for (std::uint64_t key : keep)
+        kept += "," + cache.keyLiteral(key);
+    cache.execute(
+        fillStatement("UPDATE %s SET IsCached = -1 WHERE JobCount = 0 AND ToHashkey NOT IN (%s);", {moves, kept}));
     cache.execute(
         fillStatement("UPDATE %s SET IsCached = 0 WHERE MoveId in (SELECT MoveId FROM %s WHERE IsCached = "
                       "-1 AND FromHashkey in (SELECT ToHashkey FROM %s WHERE IsCached = 1));",
@@ -170,12 +174,12 @@ void JobLevelCache::evict()
     if (storage_.primary().keepsGoPositions)
         cache.execute(
             fillStatement("DELETE FROM GoPositions WHERE Hashkey In(SELECT Hashkey FROM %s LEFT JOIN %s ON "
-                          "Hashkey = ToHashkey WHERE FromHashkey IS NULL) AND Hashkey != 0;",
-                {positions, moves}));
+                          "Hashkey = ToHashkey WHERE FromHashkey IS NULL) AND Hashkey NOT IN (%s);",
+                {positions, moves, kept}));
     cache.execute(
         fillStatement("DELETE FROM %s WHERE Hashkey In(SELECT Hashkey FROM %s LEFT JOIN %s ON Hashkey = "
-                      "ToHashkey WHERE FromHashkey IS NULL) AND Hashkey != 0;",
-            {positions, positions, moves}));
+                      "ToHashkey WHERE FromHashkey IS NULL) AND Hashkey NOT IN (%s);",
+            {positions, positions, moves, kept}));
 }
 
 bool JobLevelCache::flush()

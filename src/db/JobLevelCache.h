@@ -32,9 +32,12 @@ public:
     void incrementParentCount(std::uint64_t key);
     // At every multiple of the checkpoint interval (never for 0): flush, and
     // when the flush succeeded, evict the edges without running jobs whose
-    // parents are not cached, with the positions no edge leads to any more
-    // (never the position with key 0). True when a checkpoint ran.
-    bool checkpoint(std::uint64_t expansionCounter);
+    // parents are not cached, with the positions no edge leads to any more.
+    // The positions in keep (a run's line of play down to its root), the
+    // edges into them and the position with key 0 are never evicted: the
+    // search writes to them without reading them again. True when a
+    // checkpoint ran.
+    bool checkpoint(std::uint64_t expansionCounter, const std::vector<std::uint64_t>& keep = {});
     // Writes every cached row into MySQL, overwriting rows that exist. False
     // when a statement failed.
     bool flush();
@@ -45,7 +48,7 @@ private:
     // The columns of the current MySQL row from first on, quoted for the
     // cache, each followed by ",".
     std::string copyValues(int first, int count) const;
-    void evict();
+    void evict(const std::vector<std::uint64_t>& keep);
 
     JobLevelStorage& storage_;
 };

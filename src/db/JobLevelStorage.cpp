@@ -30,8 +30,10 @@ int JobLevelStorage::openCache()
     // would otherwise be replayed into the new one.
     sqlite_.disconnect();
     std::error_code ignored;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        std::filesystem::remove(settings_.cacheFile.string() + suffix, ignored);
+    if (!settings_.keepCacheFile) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            std::filesystem::remove(settings_.cacheFile.string() + suffix, ignored);
+    }
     return sqlite_.connect(settings_.cacheFile.string(), "", "", "", 0);
 }
 

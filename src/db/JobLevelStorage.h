@@ -18,9 +18,9 @@ public:
     JobLevelStorage(
         DatabaseAdaptor& mysql, SQLiteAdaptor& sqlite, StorageSettings settings, AlgorithmFields fields);
 
-    // In the SQLite modes, opens the SQLite adaptor on ":memory:" or, after
-    // deleting it with its journal files, on the cache file. Returns the
-    // SQLite code (0 on success); 0 in the MySQL mode.
+    // In the SQLite modes, opens the SQLite adaptor on ":memory:" or on the
+    // cache file, deleted first with its journal files unless it is to be
+    // kept. Returns the SQLite code (0 on success); 0 in the MySQL mode.
     int openCache();
 
     StorageMode mode() const { return settings_.mode; }

@@ -69,39 +69,90 @@ bool JobLevelTables::addAlgorithmFields(DatabaseAdaptor& adaptor)
     return ok;
 }
 
+bool JobLevelTables::initialiseSQLite()
+{
+    SQLiteAdaptor& cache = storage_.sqlite();
+    bool ok = cache.runScript(storage_.settings().scriptFolder / kSQLiteScript);
+    ok = addAlgorithmFields(cache) && ok;
+    if (storage_.primary().keepsGoPositions) {
+        ok = cache.execute(kSQLiteGoPositions) == 0 && ok;
+        ok = cache.execute(kSQLiteGoPositionsIndex) == 0 && ok;
+    }
+    return ok;
+}
+
+bool JobLevelTables::initialiseMySql(bool drop)
+{
+    DatabaseAdaptor& mysql = storage_.mysql();
+    bool ok = true;
+    if (drop) {
+        const std::string& name = storage_.settings().mysqlDatabase;
+        if (isDatabaseName(name)) {
+            ok = mysql.execute("DROP DATABASE `" + name + "`;") == 0 && ok;
+            ok = mysql.execute("CREATE DATABASE `" + name + "`;") == 0 && ok;
+            ok = mysql.execute("USE `" + name + "`;") == 0 && ok;
+        } else {
+            ok = false;
+        }
+    }
+    ok = mysql.runScript(storage_.settings().scriptFolder / kMySqlScript) && ok;
+    ok = addAlgorithmFields(mysql) && ok;
+    if (storage_.primary().keepsGoPositions)
+        ok = mysql.execute(kMySqlGoPositions) == 0 && ok;
+    return ok;
+}
+
 bool JobLevelTables::initialiseTables(bool flush, bool drop)
 {
-    const bool keepsGoPositions = storage_.primary().keepsGoPositions;
-    const std::filesystem::path& folder = storage_.settings().scriptFolder;
     bool ok = true;
-    if (storage_.mode() != StorageMode::MySql) {
-        SQLiteAdaptor& cache = storage_.sqlite();
-        ok = cache.runScript(folder / kSQLiteScript) && ok;
-        ok = addAlgorithmFields(cache) && ok;
-        if (keepsGoPositions) {
-            ok = cache.execute(kSQLiteGoPositions) == 0 && ok;
-            ok = cache.execute(kSQLiteGoPositionsIndex) == 0 && ok;
-        }
-    }
-    if (flush) {
-        DatabaseAdaptor& mysql = storage_.mysql();
-        if (drop) {
-            const std::string& name = storage_.settings().mysqlDatabase;
-            if (isDatabaseName(name)) {
-                ok = mysql.execute("DROP DATABASE `" + name + "`;") == 0 && ok;
-                ok = mysql.execute("CREATE DATABASE `" + name + "`;") == 0 && ok;
-                ok = mysql.execute("USE `" + name + "`;") == 0 && ok;
-            } else {
-                ok = false;
-            }
-        }
-        ok = mysql.runScript(folder / kMySqlScript) && ok;
-        ok = addAlgorithmFields(mysql) && ok;
-        if (keepsGoPositions)
-            ok = mysql.execute(kMySqlGoPositions) == 0 && ok;
-    }
+    if (storage_.mode() != StorageMode::MySql)
+        ok = initialiseSQLite() && ok;
+    if (flush)
+        ok = initialiseMySql(drop) && ok;
     if (storage_.isCaching())
         ok = continueCacheMoveIds() && ok;
+    return ok;
+}
+
+bool JobLevelTables::tableExists(DatabaseAdaptor& adaptor, const std::string& table)
+{
+    const bool isSQLite = &adaptor == &static_cast<DatabaseAdaptor&>(storage_.sqlite());
+    const std::string sql = isSQLite
+        ? fillStatement("SELECT COUNT(1) FROM sqlite_master WHERE type = 'table' AND name = %s;", {adaptor.quoteText(table)})
+        : fillStatement("SELECT COUNT(1) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = %s;",
+            {adaptor.quoteText(table)});
+    bool exists = adaptor.query(sql) == 0 && adaptor.fetchRow() && adaptor.getInt(0) > 0;
+    adaptor.freeResult();
+    return exists;
+}
+
+bool JobLevelTables::ensureTables()
+{
+    bool ok = true;
+    if (storage_.mode() != StorageMode::MySql && !tableExists(storage_.sqlite(), storage_.sqlite().positionsTable()))
+        ok = initialiseSQLite();
+    if (storage_.mode() != StorageMode::SQLite && !tableExists(storage_.mysql(), storage_.mysql().positionsTable()))
+        ok = initialiseMySql(false) && ok;
+    if (storage_.isCaching())
+        ok = continueCacheMoveIds() && ok;
+    return ok;
+}
+
+bool JobLevelTables::dropGoPositionsForeignKeys(DatabaseAdaptor& mysql)
+{
+    std::vector<std::string> names;
+    if (mysql.query("SELECT CONSTRAINT_NAME FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE "
+                    "CONSTRAINT_SCHEMA = DATABASE() AND TABLE_NAME = 'GoPositions';")
+        == 0) {
+        while (mysql.fetchRow())
+            names.push_back(mysql.getString(0));
+    }
+    mysql.freeResult();
+    bool ok = true;
+    for (const std::string& name : names) {
+        if (isSqlIdentifier(name))
+            ok = mysql.execute("ALTER TABLE GoPositions DROP FOREIGN KEY `" + name + "`;") == 0 && ok;
+    }
     return ok;
 }
 
@@ -136,8 +187,11 @@ bool JobLevelTables::renameTables(const std::string& moves, const std::string& p
             == 0;
         return movesRenamed && positionsRenamed;
     };
-    bool ok = rename(storage_.primary());
-    if (storage_.mode() != StorageMode::MySql)
+    bool ok = true;
+    if (storage_.mode() != StorageMode::SQLite && storage_.primary().keepsGoPositions)
+        ok = dropGoPositionsForeignKeys(storage_.mysql());
+    ok = rename(storage_.primary()) && ok;
+    if (storage_.isCaching())
         ok = rename(storage_.mysql()) && ok;
     return ok;
 }

@@ -21,16 +21,29 @@ public:
     // the cache's MoveIds then continue above the largest one in MySQL, so
     // that a flush never overwrites an edge it did not read.
     bool initialiseTables(bool flush, bool drop);
-    // Renames the current tables of the primary adaptor (and, in the SQLite
-    // modes, of MySQL too) to the given names. The adaptors keep their current
-    // names, so that the next initialisation creates fresh tables under
-    // them. False for names that are not SQL identifiers.
+    // Creates, as initialiseTables does, only the tables that are missing:
+    // those of the SQLite database in the SQLite modes, those of MySQL in
+    // the MySQL and cache modes. Existing tables keep their rows. False when
+    // a table could not be made.
+    bool ensureTables();
+    // Renames the current tables of the primary adaptor (and, in the cache
+    // mode, of MySQL too) to the given names. The adaptors keep their
+    // current names, so that the next initialisation creates fresh tables
+    // under them. False for names that are not SQL identifiers.
+    //
+    // In MySQL the foreign keys of GoPositions would follow the renamed
+    // positions table and refuse every row of the fresh one; GoPositions
+    // then serves the tables under both names and keeps no foreign key.
     bool renameTables(const std::string& moves, const std::string& positions);
     // The indexes of the single-thread probe's copies, on the primary adaptor.
     bool createSingleThreadIndexes();
 
 private:
+    bool initialiseSQLite();
+    bool initialiseMySql(bool drop);
     bool addAlgorithmFields(DatabaseAdaptor& adaptor);
+    bool tableExists(DatabaseAdaptor& adaptor, const std::string& table);
+    bool dropGoPositionsForeignKeys(DatabaseAdaptor& mysql);
     bool continueCacheMoveIds();
 
     JobLevelStorage& storage_;

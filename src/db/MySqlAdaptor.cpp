@@ -123,6 +123,7 @@ void MySqlAdaptor::disconnect()
 
 int MySqlAdaptor::send(const std::string& sql, bool storeRows)
 {
+    countStatement();
     if (!connected_) {
         show(kQueryCaption, "DB connection is not established yet.", MessageIcon::Error);
         return kNotConnected;
@@ -143,6 +144,11 @@ int MySqlAdaptor::query(const std::string& sql)
 int MySqlAdaptor::execute(const std::string& sql)
 {
     return send(sql, false);
+}
+
+std::uint64_t MySqlAdaptor::affectedRows() const
+{
+    return connected_ ? connection_.affectedRows() : 0;
 }
 
 bool MySqlAdaptor::fetchRow()

@@ -51,6 +51,7 @@ public:
     double getDouble(int column) const override;
     std::string getString(int column) const override;
     void freeResult() override;
+    std::uint64_t affectedRows() const override;
     void ping() override;
     bool isNull(int column) const override;
     std::string quoteText(std::string_view text) const override;

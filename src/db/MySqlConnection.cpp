@@ -42,7 +42,7 @@ int MySqlConnection::open(
     my_bool reconnect = 1;
     mysql_options(handle_, MYSQL_OPT_RECONNECT, &reconnect);
     if (!mysql_real_connect(handle_, host.c_str(), user.c_str(), password.c_str(), nullptr,
-            static_cast<unsigned>(port), nullptr, CLIENT_MULTI_RESULTS)) {
+            static_cast<unsigned>(port), nullptr, CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS)) {
         int error = static_cast<int>(mysql_errno(handle_));
         close();
         return error != 0 ? error : CR_UNKNOWN_ERROR;
@@ -63,8 +63,12 @@ void MySqlConnection::close()
 int MySqlConnection::send(const std::string& sql, bool storeRows)
 {
     releaseResult();
+    affectedRows_ = 0;
     if (mysql_real_query(handle_, sql.data(), sql.size()) != 0)
         return static_cast<int>(mysql_errno(handle_));
+    // With CLIENT_FOUND_ROWS an UPDATE counts the rows it matched.
+    if (const my_ulonglong rows = mysql_affected_rows(handle_); rows != static_cast<my_ulonglong>(-1))
+        affectedRows_ = rows;
     if (storeRows) {
         result_ = mysql_store_result(handle_);
         if (result_) {

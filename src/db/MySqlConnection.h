@@ -34,6 +34,9 @@ public:
     void releaseResult();
     bool hasResult() const { return result_ != nullptr; }
 
+    // The rows the last statement sent without storeRows matched.
+    std::uint64_t affectedRows() const { return affectedRows_; }
+
     bool fetchRow();
     std::uint64_t rowsLeft() const { return rowsLeft_; }
     int fieldCount() const { return fieldCount_; }
@@ -60,4 +63,5 @@ private:
     unsigned long* lengths_ = nullptr;
     int fieldCount_ = 0;
     std::uint64_t rowsLeft_ = 0;
+    std::uint64_t affectedRows_ = 0;
 };

@@ -87,8 +87,10 @@ int SQLiteAdaptor::bindCall(const std::string& sql)
 
 int SQLiteAdaptor::execute(const std::string& sql)
 {
+    affectedRows_ = 0;
     if (!connection_.isOpen())
         return lastCode_;
+    countStatement();
     connection_.releaseCurrent();
     lastCode_ = SQLITE_OK;
     std::string_view word = firstWord(sql);
@@ -106,6 +108,8 @@ int SQLiteAdaptor::execute(const std::string& sql)
     } else {
         code = sqlite3_exec(connection_.database(), sql.c_str(), nullptr, nullptr, nullptr);
     }
+    if (code == SQLITE_OK)
+        affectedRows_ = static_cast<std::uint64_t>(sqlite3_changes64(connection_.database()));
     lastCode_ = code;
     return code;
 }
@@ -114,6 +118,7 @@ int SQLiteAdaptor::query(const std::string& sql)
 {
     if (!connection_.isOpen())
         return lastCode_;
+    countStatement();
     connection_.releaseCurrent();
     lastCode_ = SQLITE_OK;
     if (firstWord(sql) == "CALL")

@@ -32,6 +32,7 @@ public:
     double getDouble(int column) const override;
     std::string getString(int column) const override;
     void freeResult() override;
+    std::uint64_t affectedRows() const override { return affectedRows_; }
     void ping() override { }
     bool isNull(int column) const override;
     std::string quoteText(std::string_view text) const override;
@@ -48,4 +49,5 @@ private:
 
     SQLiteConnection connection_;
     int lastCode_ = 0;
+    std::uint64_t affectedRows_ = 0;
 };

@@ -25,8 +25,10 @@ struct StorageSettings {
     std::string mysqlDatabase;
     // Where the initialisation scripts are.
     std::filesystem::path scriptFolder = "ini";
-    // The on-disk SQLite database, deleted before every opening.
+    // The on-disk SQLite database, deleted before every opening unless
+    // keepCacheFile is set (SQLite-only tables that are to last).
     std::filesystem::path cacheFile = "JobLevelCache.s3db";
+    bool keepCacheFile = false;
 };
 
 // Nothing for a number that is no storage mode.

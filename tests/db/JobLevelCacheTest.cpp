@@ -217,4 +217,28 @@ TEST_F(JobLevelCacheTest, EdgesMadeInTheCacheNeverTakeAServerMoveId)
     EXPECT_EQ(column(db.mysql, "SELECT COUNT(DISTINCT MoveId) FROM Moves;"), std::vector<std::string> {"5"});
 }
 
+TEST_F(JobLevelCacheTest, CheckpointKeepsTheRunsLineOfPlaySoWritesToTheRootStillLand)
+{
+    // The start 0, the line 0 -> 5 -> 6 with the run's root 6 and its child
+    // 7; no job runs anywhere.
+    addEdges(db.sqlite, 0, {5});
+    addEdges(db.sqlite, 5, {6});
+    addEdges(db.sqlite, 6, {7});
+    JobLevelCache cache(*db.storage);
+    cache.faultInChildren(6);
+    EXPECT_TRUE(cache.checkpoint(100000, {0, 5, 6}));
+
+    EXPECT_EQ(column(db.sqlite, "SELECT Hashkey FROM Positions ORDER BY Hashkey;"),
+        (std::vector<std::string> {"0", "5", "6", "7"}));
+    JobTableAccess cached(db.sqlite);
+    ASSERT_TRUE(cached.setPositionField(6, "WinValue", 2));
+    EXPECT_EQ(db.sqlite.affectedRows(), 1u);
+    // The root's children stay, to be faulted in again before their own
+    // children are read.
+    EXPECT_EQ(column(db.sqlite, "SELECT ToHashkey || ':' || IsCached FROM Moves ORDER BY ToHashkey;"),
+        (std::vector<std::string> {"5:0", "6:1", "7:0"}));
+    EXPECT_TRUE(cache.flush());
+    EXPECT_EQ(JobTableAccess(db.mysql).getWinValue(6), 2);
+}
+
 } // namespace

@@ -222,9 +222,11 @@ TEST_P(JobLevelTablesTest, RenamingKeepsTheProbeTablesAndInitialisingMakesFreshO
 {
     addEdges(1, {2, 3});
     JobLevelTables tables(*db.storage);
-    // The probe's preparation. Without a MySQL server the SQLite modes fail
-    // on the MySQL side, which does not concern their own tables.
-    EXPECT_EQ(tables.renameTables("ProbeMoves", "ProbePositions"), GetParam().mode != StorageMode::SQLite);
+    // The probe's preparation; the SQLite-only mode leaves MySQL alone.
+    EXPECT_TRUE(tables.renameTables("ProbeMoves", "ProbePositions"));
+    if (GetParam().mode == StorageMode::SQLite) {
+        EXPECT_TRUE(db.recorder->statements.empty());
+    }
     EXPECT_EQ(db.primary().movesTable(), "Moves");
     tables.initialiseTables(true, false);
     EXPECT_EQ(BfsStatements(db.primary()).countChildren(1), 0);
@@ -238,6 +240,75 @@ TEST_P(JobLevelTablesTest, RenamingKeepsTheProbeTablesAndInitialisingMakesFreshO
     JobTableAccess rows(db.primary());
     EXPECT_TRUE(rows.insertPosition(4));
     EXPECT_FALSE(rows.insertPosition(4));
+}
+
+TEST_P(JobLevelTablesTest, FreshTablesAfterARenameTakeGoPositionsRows)
+{
+    JobLevelTables tables(*db.storage);
+    addEdges(1, {2});
+    ASSERT_TRUE(tables.renameTables("ProbeMoves", "ProbePositions"));
+    tables.initialiseTables(GetParam().mode != StorageMode::SQLite, false);
+    // A position of the fresh tables, then its GoPositions row: no foreign
+    // key may point at the renamed table.
+    JobTableAccess rows(db.primary());
+    ASSERT_TRUE(rows.insertPosition(9));
+    const DatabaseAdaptor& primary = db.primary();
+    EXPECT_EQ(execute("INSERT INTO GoPositions VALUES(" + primary.keyLiteral(9) + ", " + primary.keyLiteral(9)
+                  + ", 0, '', 1, 0, 1, '', '', '');"),
+        0);
+    EXPECT_TRUE(db.host.messages.empty());
+}
+
+TEST_P(JobLevelTablesTest, EnsuringTablesKeepsRowsAndMakesWhatIsMissing)
+{
+    addEdges(1, {2});
+    JobLevelTables tables(*db.storage);
+    EXPECT_TRUE(tables.ensureTables());
+    EXPECT_EQ(BfsStatements(db.primary()).countChildren(1), 1);
+    for (DatabaseAdaptor* adaptor : {&db.primary(), static_cast<DatabaseAdaptor*>(db.recorder.get())}) {
+        for (const char* table : {"GoPositions", "Moves", "Positions"})
+            adaptor->execute(std::string("DROP TABLE IF EXISTS ") + table + ";");
+    }
+    db.host.messages.clear();
+    EXPECT_TRUE(tables.ensureTables());
+    EXPECT_EQ(BfsStatements(db.primary()).countChildren(1), 0);
+    EXPECT_TRUE(JobTableAccess(db.primary()).insertPosition(1));
+    EXPECT_TRUE(db.host.messages.empty());
+}
+
+TEST_P(JobLevelTablesTest, AnUpdateReportsTheRowsItMatched)
+{
+    addEdges(1, {2, 3});
+    DatabaseAdaptor& primary = db.primary();
+    ASSERT_EQ(execute("UPDATE Positions SET WinValue = 0 WHERE Hashkey = " + primary.keyLiteral(2) + ";"), 0);
+    EXPECT_EQ(primary.affectedRows(), 1u) << "a row whose value stays as it was still counts";
+    ASSERT_EQ(execute("UPDATE Moves SET JobCount = 1 WHERE FromHashkey = " + primary.keyLiteral(1) + ";"), 0);
+    EXPECT_EQ(primary.affectedRows(), 2u);
+    ASSERT_EQ(execute("UPDATE Positions SET WinValue = 1 WHERE Hashkey = " + primary.keyLiteral(kTop) + ";"), 0);
+    EXPECT_EQ(primary.affectedRows(), 0u);
+    const std::uint64_t before = primary.statementsSent();
+    JobTableAccess(primary).getWinValue(2);
+    EXPECT_EQ(primary.statementsSent(), before + 1);
+}
+
+TEST_P(JobLevelTablesTest, ChildCountsAndStatisticsComeFromTheCurrentTables)
+{
+    addEdges(1, {2, 3, 4});
+    JobTableAccess rows(db.primary());
+    rows.setPositionField(3, "WinValue", 2);
+    rows.setPositionField(4, "IsDoing", 1);
+    BfsStatements statements(db.primary());
+    std::optional<BfsStatements::ChildCounts> counts = statements.childCounts(1);
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(counts->children, 3);
+    EXPECT_EQ(counts->selectable, 1);
+    EXPECT_EQ(counts->unsolved, 2);
+    auto table = statements.childStatistics(1, "ToHashkey, WinValue");
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_EQ(table[1], (Fields {{"ToHashkey", "3"}, {"WinValue", "2"}}));
+    EXPECT_EQ(statements.childrenForEditor(1).size(), 3u);
+    ASSERT_TRUE(db.storage->setTableNames("ProbeMoves", "ProbePositions"));
+    EXPECT_TRUE(statements.childrenForEditor(1).empty()) << "no rows under the other names";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, JobLevelTablesTest,

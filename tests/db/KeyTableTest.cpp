@@ -55,7 +55,7 @@ TEST_F(KeyTableTest, ChildAndMoveSequenceKeysMatchTheKeysOfThePlayedNodes)
         const int x = coordinate(random);
         const int y = std::max(0, coordinate(random));
         const BoardPoint point = x < 0 ? kPassPoint : BoardPoint {x, y};
-        KeyRecord ahead = go.keyOfChild(node, single(point), 3);
+        KeyRecord ahead = go.keyOfChild(node, single(point), 1);
         node = play(node, i % 2, point);
         line.push_back(node);
         moves.push_back(single(point));
@@ -112,6 +112,29 @@ TEST_F(KeyTableTest, FreePointsOfTheGoTableAndOfTheBaseTable)
     EXPECT_NE(go.keyOfChild(node, single({2, 2}), 0).key, 0u);
     EXPECT_EQ(base.keyOfChild(node, KeyMove {{{5, 5}, {5, 5}}, 2}, 0), KeyRecord {});
     EXPECT_NE(base.keyOfChild(node, single(kPassPoint), 0).key, 0u);
+}
+
+TEST_F(KeyTableTest, CopiesAtLoopDepthTwoAndDeeperHaveKeysOfTheirOwn)
+{
+    MoveNode* black = play(root, 0, {2, 3});
+    MoveNode* white = play(black, 1, {4, 4});
+    const std::uint64_t plain = go.keyOfNode(white, 0).key;
+    EXPECT_EQ(go.keyOfNode(white, 1).key, plain);
+    std::vector<std::uint64_t> keys {plain};
+    for (int depth = 2; depth <= 6; ++depth) {
+        const std::uint64_t deeper = go.keyOfNode(white, depth).key;
+        EXPECT_EQ(deeper, plain ^ DBHashTable::loopDepthKey(depth));
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), deeper), 0) << depth;
+        keys.push_back(deeper);
+    }
+    // The three key operations agree.
+    EXPECT_EQ(go.keyOfChild(black, single({4, 4}), 3).key, go.keyOfNode(white, 3).key);
+    const KeyMove moves[] = {single({4, 4})};
+    EXPECT_EQ(go.keyAfterMoves(black, moves, 3).key, go.keyOfNode(white, 3).key);
+    // Frozen: stored keys depend on it.
+    EXPECT_EQ(DBHashTable::loopDepthKey(0), 0u);
+    EXPECT_EQ(DBHashTable::loopDepthKey(1), 0u);
+    EXPECT_NE(DBHashTable::loopDepthKey(2), 0u);
 }
 
 } // namespace

@@ -23,11 +23,13 @@ public:
     bool isConnected() const override { return inner_.isConnected(); }
     int query(const std::string& sql) override
     {
+        countStatement();
         statements.push_back(sql);
         return inner_.query(sql);
     }
     int execute(const std::string& sql) override
     {
+        countStatement();
         statements.push_back(sql);
         return inner_.execute(sql);
     }
@@ -40,6 +42,7 @@ public:
     double getDouble(int column) const override { return inner_.getDouble(column); }
     std::string getString(int column) const override { return inner_.getString(column); }
     void freeResult() override { inner_.freeResult(); }
+    std::uint64_t affectedRows() const override { return inner_.affectedRows(); }
     void ping() override { inner_.ping(); }
     bool isNull(int column) const override { return inner_.isNull(column); }
     std::string quoteText(std::string_view text) const override { return inner_.quoteText(text); }

@@ -17,3 +17,6 @@ int runSplitCommand(const std::vector<std::string>& args, std::ostream& out, std
 int runFindCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 // count [--and|--or] FILE EXPR: the number of those nodes.
 int runCountCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// run FILE --node PATH --db ... --engine PROGRAM: a job-level search from a
+// node of the record with local workers; writes the grown record.
+int runRunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

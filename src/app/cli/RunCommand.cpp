@@ -1,0 +1,221 @@
+#include "app/cli/CliCommands.h"
+#include "app/cli/NodePath.h"
+#include "app/cli/RecordLoader.h"
+#include "app/cli/RunOptions.h"
+#include "base/FileIo.h"
+#include "base/Numbers.h"
+#include "grid/PollEventLoop.h"
+#include "joblevel/JobLevelRun.h"
+#include "record/GoSgfSerializer.h"
+#include "record/TagTable.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <iostream>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kPasswordVariable = "EDITOR_DB_PASSWORD";
+
+// Ctrl+C reaches the event loop through a pipe; a second one ends the
+// program at once (the handler is reset after the first).
+int interruptPipe[2] = {-1, -1};
+
+extern "C" void onInterrupt(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] ssize_t ignored = ::write(interruptPipe[1], &byte, 1);
+}
+
+class InterruptGuard {
+public:
+    InterruptGuard()
+    {
+        if (::pipe2(interruptPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        struct sigaction action = {};
+        action.sa_handler = onInterrupt;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &previous_);
+        installed_ = true;
+    }
+    ~InterruptGuard()
+    {
+        if (installed_)
+            ::sigaction(SIGINT, &previous_, nullptr);
+        for (int& fd : interruptPipe) {
+            if (fd >= 0)
+                ::close(fd);
+            fd = -1;
+        }
+    }
+    int fd() const { return interruptPipe[0]; }
+
+private:
+    struct sigaction previous_ = {};
+    bool installed_ = false;
+};
+
+// The password from the environment, or typed without echo on the terminal.
+std::optional<std::string> mysqlPassword(const RunOptions& options, std::ostream& err)
+{
+    if (const char* fromEnvironment = std::getenv(kPasswordVariable))
+        return std::string(fromEnvironment);
+    if (!::isatty(STDIN_FILENO)) {
+        err << "editor-cli run: set " << kPasswordVariable << " or run on a terminal to type the password\n";
+        return std::nullopt;
+    }
+    err << "Password for " << options.mysqlUser << "@" << options.mysqlHost << ": " << std::flush;
+    termios saved {};
+    const bool terminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string password;
+    std::getline(std::cin, password);
+    if (terminal)
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    err << "\n";
+    return password;
+}
+
+// The scripts that create the tables: ini/ below the working folder, else
+// the one of the source tree the program was built from.
+std::filesystem::path scriptFolder()
+{
+    std::filesystem::path local = "ini";
+    if (std::filesystem::exists(local / "JL_SQLite_initialize.sql"))
+        return local;
+    return EDITOR_INI_DIR;
+}
+
+std::string valueText(int value)
+{
+    return value == 1 ? "proven: Black wins" : value == 2 ? "proven: White wins" : "not proven";
+}
+
+std::string progressLine(const job_level::JobLevelRun::Progress& p)
+{
+    const double seconds = std::chrono::duration<double>(p.elapsed).count();
+    const int done = p.jobsSubmitted - p.jobsRunning;
+    std::string line = "jobs " + formatInt(done) + " done, " + formatInt(p.jobsRunning) + " running | positions "
+        + formatInt(p.positionsCreated) + " | root ";
+    if (p.rootWinRate)
+        line += "win rate " + formatFixed(*p.rootWinRate, 3) + " for " + (p.rootMover == 1 ? "White" : "Black") + ", ";
+    line += valueText(p.rootValue) + " | " + formatFixed(seconds > 0 ? done / seconds : 0.0, 1) + " jobs/s";
+    return line;
+}
+
+job_level::JobLevelRun::Request makeRequest(const RunOptions& options)
+{
+    job_level::JobLevelRun::Request request;
+    request.storage.mode = options.mode;
+    request.storage.inMemorySQLite = options.inMemory;
+    if (!options.sqliteFile.empty()) {
+        request.storage.cacheFile = options.sqliteFile;
+        request.storage.keepCacheFile = true;
+    }
+    request.storage.scriptFolder = scriptFolder();
+    request.mysql.host = options.mysqlHost;
+    request.mysql.port = options.mysqlPort;
+    request.mysql.user = options.mysqlUser;
+    request.mysql.database = options.mysqlDatabase;
+    request.pool.program = options.engine;
+    request.pool.workers = options.workers > 0 ? options.workers : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    request.search.bfs.appName = "JLGo";
+    request.search.bfs.appVersion = "1";
+    request.search.bfs.jobLimit = options.jobs;
+    request.search.go.simulations = options.simulations;
+    request.search.go.runLogName = options.mode == StorageMode::SQLite
+        ? (options.inMemory ? std::string("memory") : options.sqliteFile.stem().string())
+        : options.mysqlDatabase;
+    request.jobs.abortable = true;
+    return request;
+}
+
+} // namespace
+
+int runRunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    std::optional<RunOptions> options = parseRunOptions(args, error);
+    if (!options) {
+        err << "editor-cli run: " << error << "\n" << runUsage();
+        return 2;
+    }
+    if (::access(options->engine.c_str(), X_OK) != 0) {
+        err << "editor-cli run: " << options->engine.string() << " is not a program this user can run\n";
+        return 1;
+    }
+    RecordLoader loader;
+    if (!loader.load(options->file, err))
+        return 1;
+    BaseNode* root = findNodeByPath(loader.root(), options->node, error);
+    if (!root) {
+        err << "editor-cli run: " << options->file << ": " << error << "\n";
+        return 1;
+    }
+    job_level::JobLevelRun::Request request = makeRequest(*options);
+    if (options->mode != StorageMode::SQLite) {
+        std::optional<std::string> password = mysqlPassword(*options, err);
+        if (!password)
+            return 1;
+        request.mysql.password = std::move(*password);
+    }
+
+    PollEventLoop loop;
+    InterruptGuard interrupt;
+    job_level::JobLevelRun run(loop, std::move(request));
+    if (!run.open(error) || !run.start(root, error)) {
+        err << "editor-cli run: " << error << "\n";
+        return 1;
+    }
+    bool interrupted = false;
+    if (interrupt.fd() >= 0) {
+        loop.watch(interrupt.fd(), EventLoop::kReadable, [&](unsigned) {
+            char bytes[16];
+            while (::read(interrupt.fd(), bytes, sizeof bytes) > 0) { }
+            if (!interrupted) {
+                interrupted = true;
+                run.interrupt();
+            }
+        });
+    }
+    const bool showProgress = ::isatty(STDERR_FILENO);
+    auto lastShown = std::chrono::steady_clock::time_point {};
+    while (!run.finished()) {
+        loop.runOnce(std::chrono::milliseconds(200));
+        if (showProgress && std::chrono::steady_clock::now() - lastShown > std::chrono::milliseconds(250)) {
+            lastShown = std::chrono::steady_clock::now();
+            err << "\r\033[K" << progressLine(run.progress()) << std::flush;
+        }
+    }
+    if (showProgress)
+        err << "\r\033[K";
+    const job_level::JobLevelRun::Progress result = run.progress();
+
+    flushAllTags();
+    const std::string target = options->out.empty() ? options->file : options->out;
+    if (!writeFileAtomically(target, writeSgf(loader.root(), GoSgfSerializer()), &error)) {
+        err << "editor-cli run: the record could not be written to " << target << ": " << error << "\n";
+        return 1;
+    }
+    out << (interrupted ? "interrupted" : "finished") << "\n";
+    out << "jobs: " << result.jobsSubmitted << "\n";
+    out << "positions: " << result.positionsCreated << " new\n";
+    out << "root: " << valueText(result.rootValue);
+    if (result.rootWinRate)
+        out << ", win rate " << formatFixed(*result.rootWinRate, 3) << " for "
+            << (result.rootMover == 1 ? "White" : "Black");
+    out << "\n";
+    out << "time: " << formatFixed(std::chrono::duration<double>(result.elapsed).count(), 1) << " s\n";
+    out << "record: " << target << "\n";
+    return interrupted ? 130 : 0;
+}

@@ -1,0 +1,131 @@
+#include "app/cli/RunOptions.h"
+
+#include "base/Numbers.h"
+#include "db/SqlIdentifier.h"
+
+namespace {
+
+bool parseDatabase(RunOptions& options, std::string& error)
+{
+    const std::string& text = options.database;
+    if (text == "sqlite::memory:") {
+        options.mode = StorageMode::SQLite;
+        options.inMemory = true;
+        return true;
+    }
+    if (text.rfind("sqlite:", 0) == 0 && text.size() > 7) {
+        options.mode = StorageMode::SQLite;
+        options.sqliteFile = text.substr(7);
+        return true;
+    }
+    const std::string scheme = "mysql://";
+    if (text.rfind(scheme, 0) != 0) {
+        error = "--db must be sqlite:FILE, sqlite::memory: or mysql://USER@HOST:PORT/NAME";
+        return false;
+    }
+    const std::string rest = text.substr(scheme.size());
+    const std::size_t at = rest.find('@');
+    const std::size_t slash = rest.find('/', at == std::string::npos ? 0 : at);
+    const std::size_t colon = rest.rfind(':', slash);
+    if (at == std::string::npos || at == 0 || slash == std::string::npos || colon == std::string::npos
+        || colon < at) {
+        error = "--db mysql://USER@HOST:PORT/NAME: \"" + text + "\" is not of that form";
+        return false;
+    }
+    options.mysqlUser = rest.substr(0, at);
+    options.mysqlHost = rest.substr(at + 1, colon - at - 1);
+    std::optional<std::int64_t> port = parseInt(rest.substr(colon + 1, slash - colon - 1));
+    options.mysqlDatabase = rest.substr(slash + 1);
+    if (options.mysqlHost.empty() || !port || *port < 1 || *port > 65535) {
+        error = "--db: the host must not be empty and the port must be a number from 1 to 65535";
+        return false;
+    }
+    if (!isDatabaseName(options.mysqlDatabase)) {
+        error = "--db: the database name may use only letters, digits, \"_\" and \"$\"";
+        return false;
+    }
+    options.mysqlPort = static_cast<int>(*port);
+    options.mode = options.cache ? StorageMode::SQLiteCache : StorageMode::MySql;
+    options.inMemory = true;
+    return true;
+}
+
+bool positiveNumber(const std::string& text, int& into)
+{
+    std::optional<std::int64_t> value = parseInt(text);
+    if (!value || *value < 1 || *value > 1'000'000'000)
+        return false;
+    into = static_cast<int>(*value);
+    return true;
+}
+
+} // namespace
+
+std::string runUsage()
+{
+    return "usage: editor-cli run FILE --node PATH --db sqlite:FILE|sqlite::memory:|mysql://USER@HOST:PORT/NAME\n"
+           "         [--cache] --engine PROGRAM [--workers N] [--jobs N] [--simulations N] [--out FILE]\n"
+           "  PATH: the moves from the root as find prints them (\"1:B[dd] 2:W[ce] 3:B[cc]\")\n"
+           "  --cache: keep the tables in an SQLite cache in memory in front of MySQL\n"
+           "  the MySQL password comes from EDITOR_DB_PASSWORD or is asked for on the terminal\n";
+}
+
+std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error)
+{
+    RunOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--node") {
+            if (!value(options.node))
+                return std::nullopt;
+        } else if (arg == "--db") {
+            if (!value(options.database))
+                return std::nullopt;
+        } else if (arg == "--engine") {
+            if (!value(text))
+                return std::nullopt;
+            options.engine = text;
+        } else if (arg == "--out") {
+            if (!value(options.out))
+                return std::nullopt;
+        } else if (arg == "--cache") {
+            options.cache = true;
+        } else if (arg == "--workers" || arg == "--jobs" || arg == "--simulations") {
+            if (!value(text))
+                return std::nullopt;
+            int& into = arg == "--workers" ? options.workers : arg == "--jobs" ? options.jobs : options.simulations;
+            if (!positiveNumber(text, into)) {
+                error = arg + " needs a positive number, not \"" + text + "\"";
+                return std::nullopt;
+            }
+        } else if (!arg.empty() && arg[0] == '-') {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        } else if (options.file.empty()) {
+            options.file = arg;
+        } else {
+            error = "one record file only";
+            return std::nullopt;
+        }
+    }
+    if (options.file.empty() || options.node.empty() || options.database.empty() || options.engine.empty()) {
+        error = "FILE, --node, --db and --engine are needed";
+        return std::nullopt;
+    }
+    if (!parseDatabase(options, error))
+        return std::nullopt;
+    if (options.cache && options.mode == StorageMode::SQLite) {
+        error = "--cache goes with a mysql:// database";
+        return std::nullopt;
+    }
+    return options;
+}

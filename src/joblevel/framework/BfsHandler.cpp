@@ -1,0 +1,230 @@
+#include "joblevel/framework/BfsHandler.h"
+
+#include "base/DebugConsole.h"
+#include "base/Numbers.h"
+#include "db/DatabaseAdaptor.h"
+#include "db/JobLevelStorage.h"
+#include "db/JobLevelTables.h"
+#include "db/SQLiteAdaptor.h"
+#include "db/SqlTemplate.h"
+#include "joblevel/framework/GameParser.h"
+
+namespace job_level::framework {
+
+BfsHandler::BfsHandler(JobLevelStorage& storage, std::string orderClause)
+    : storage_(storage)
+    , orderClause_(std::move(orderClause))
+    , access_(storage.primary())
+    , statements_(storage.primary())
+    , cache_(storage)
+{
+}
+
+BfsHandler::~BfsHandler()
+{
+    cache_.flush();
+}
+
+DatabaseAdaptor& BfsHandler::adaptor() const
+{
+    return storage_.primary();
+}
+
+bool BfsHandler::write(DatabaseAdaptor& target, const std::string& sql, std::uint64_t rows)
+{
+    const int code = target.execute(sql);
+    if (code == 0 && target.affectedRows() >= rows)
+        return true;
+    ++lostWrites_;
+    debugConsole() << "ERROR: Job-level statement " << (code != 0 ? "failed with code " + formatInt(code)
+                                                                   : "changed " + formatUnsigned(target.affectedRows())
+                                                              + " of " + formatUnsigned(rows) + " rows")
+                   << ": " << sql << "\r\n";
+    return false;
+}
+
+std::string BfsHandler::edgeCondition(DatabaseAdaptor& target, const std::vector<PathEdge>& edges) const
+{
+    std::string condition;
+    for (const PathEdge& edge : edges) {
+        if (!condition.empty())
+            condition += " OR ";
+        condition += "(FromHashkey = " + target.keyLiteral(edge.from) + " AND ToHashkey = "
+            + target.keyLiteral(edge.to) + ")";
+    }
+    return condition;
+}
+
+void BfsHandler::update(const PathEdge& edge, const BfsRetriever& result)
+{
+    const int value = result.value();
+    const int lostForMover = edge.colour == 1 ? 1 : 2;
+    if (value == lostForMover)
+        setStopExpanding(edge.to);
+    if (value != 0 && winValue(edge.to) == 0)
+        setWinValue(edge.to, value);
+    if (result.stopExpanding())
+        setStopExpanding(edge.from);
+    onNewEdge(edge, result);
+}
+
+bool BfsHandler::createPositionIfMissing(std::uint64_t key)
+{
+    if (storage_.isCaching() && cache_.loadPosition(key) > 0)
+        return false;
+    return access_.insertPosition(key);
+}
+
+bool BfsHandler::insertEdge(const PathEdge& edge, int moveValue)
+{
+    if (access_.insertMove(edge.from, edge.to, edge.colour == 1, moveValue) != 0)
+        return false;
+    ++expansionCounter_;
+    cache_.incrementParentCount(edge.to);
+    return true;
+}
+
+void BfsHandler::registerNode(std::optional<PathEdge> edge, std::uint64_t key, int moveValue)
+{
+    createPositionIfMissing(key);
+    if (!edge) {
+        cache_.incrementParentCount(key);
+        return;
+    }
+    insertEdge(*edge, moveValue);
+    faultInChildren(key);
+}
+
+void BfsHandler::faultInChildren(std::uint64_t key)
+{
+    cache_.faultInChildren(key);
+}
+
+std::optional<BfsStatements::Child> BfsHandler::selectChild(std::uint64_t key)
+{
+    faultInChildren(key);
+    return statements_.selectBestChild(key, orderClause_);
+}
+
+bool BfsHandler::resetBusyFlags()
+{
+    bool ok = true;
+    if (storage_.mode() != StorageMode::SQLite)
+        ok = BfsStatements(storage_.mysql()).clearBusyFlags();
+    if (storage_.mode() != StorageMode::MySql)
+        ok = BfsStatements(storage_.sqlite()).clearBusyFlags() && ok;
+    return ok;
+}
+
+void BfsHandler::withdrawVisits(const std::vector<PathEdge>& path)
+{
+    if (path.empty())
+        return;
+    DatabaseAdaptor& target = adaptor();
+    write(target,
+        fillStatement("UPDATE %s SET MoveCount = MoveCount - 1, JobCount = JobCount - 1 WHERE %s;",
+            {target.movesTable(), edgeCondition(target, path)}),
+        path.size());
+    std::vector<std::uint64_t> parents;
+    for (const PathEdge& edge : path)
+        parents.push_back(edge.from);
+    recomputeScores(parents);
+}
+
+bool BfsHandler::refreshIsDoing(std::uint64_t key)
+{
+    faultInChildren(key);
+    std::optional<BfsStatements::ChildCounts> counts = statements_.childCounts(key);
+    if (!counts || counts->children == 0)
+        return false;
+    std::optional<BfsStatements::Flags> flags = statements_.busyFlags(key);
+    if (!flags)
+        return false;
+    const int doing = counts->selectable > 0 ? 0 : counts->unsolved > 0 ? 1 : (flags->second > 0 ? 1 : 0);
+    if (doing == (flags->first > 0 ? 1 : 0))
+        return false;
+    setIsDoing(key, doing == 1);
+    return true;
+}
+
+bool BfsHandler::hasRunningJob(std::uint64_t key)
+{
+    return access_.getIsRunningJob(key);
+}
+
+bool BfsHandler::hasChildren(std::uint64_t key)
+{
+    faultInChildren(key);
+    return statements_.countChildren(key) > 0;
+}
+
+int BfsHandler::winValue(std::uint64_t key)
+{
+    return access_.getWinValue(key);
+}
+
+bool BfsHandler::setWinValue(std::uint64_t key, int value)
+{
+    return write(adaptor(),
+        fillStatement("UPDATE %s SET WinValue = %d WHERE Hashkey = %s;",
+            {adaptor().positionsTable(), formatInt(value), adaptor().keyLiteral(key)}));
+}
+
+bool BfsHandler::setRunningJob(std::uint64_t key, bool running)
+{
+    return write(adaptor(),
+        fillStatement("UPDATE %s SET IsRunningJob = %d WHERE Hashkey = %s;",
+            {adaptor().positionsTable(), formatInt(running ? 1 : 0), adaptor().keyLiteral(key)}));
+}
+
+bool BfsHandler::setIsDoing(std::uint64_t key, bool doing)
+{
+    return write(adaptor(),
+        fillStatement("UPDATE %s SET IsDoing = %d WHERE Hashkey = %s;",
+            {adaptor().positionsTable(), formatInt(doing ? 1 : 0), adaptor().keyLiteral(key)}));
+}
+
+bool BfsHandler::setStopExpanding(std::uint64_t key)
+{
+    return write(adaptor(),
+        fillStatement("UPDATE %s SET StopExpanding = %d WHERE Hashkey = %s;",
+            {adaptor().positionsTable(), formatInt(1), adaptor().keyLiteral(key)}));
+}
+
+bool BfsHandler::stopsExpanding(std::uint64_t key)
+{
+    return access_.getPositionField(key, "StopExpanding") > 0;
+}
+
+NodeStatistics BfsHandler::describeNode(const PathEdge& edge)
+{
+    return access_.getEdgeFields(
+        edge.from, edge.to, BfsStatements::edgeStatisticsColumns(storage_.fields()));
+}
+
+std::vector<NodeStatistics> BfsHandler::describeChildren(std::uint64_t key)
+{
+    faultInChildren(key);
+    return statements_.childStatistics(key, BfsStatements::childStatisticsColumns(storage_.fields()));
+}
+
+void BfsHandler::checkpoint(const std::vector<std::uint64_t>& keep)
+{
+    cache_.checkpoint(expansionCounter_, keep);
+}
+
+bool BfsHandler::flush()
+{
+    return cache_.flush();
+}
+
+bool BfsHandler::prepareProbeTables()
+{
+    JobLevelTables tables(storage_);
+    bool ok = tables.renameTables("ProbeMoves", "ProbePositions");
+    ok = tables.initialiseTables(true, false) && ok;
+    ok = tables.renameTables("SingleThreadMoves", "SingleThreadPositions") && ok;
+    return tables.createSingleThreadIndexes() && ok;
+}
+
+} // namespace job_level::framework

@@ -1,0 +1,167 @@
+#include "app/cli/CliCommands.h"
+#include "base/FileIo.h"
+#include "db/SQLiteAdaptor.h"
+#include "db/TestMySql.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Black to move; White's group on the lower edge lives with two eyes, so
+// with komi 48.5 every Black move loses.
+const std::string kForced = "(;GM[1]SZ[7]"
+                            ";B[aa];W[af];B[ba];W[bf];B[ca];W[cf];B[da];W[df];B[ea];W[ef];B[fa];W[ff]"
+                            ";B[ga];W[gf];B[ab];W[ag];B[bb];W[cg];B[cb];W[dg];B[db];W[eg];B[eb];W[gg])";
+const std::string kForcedRoot = "1:B[aa] 2:W[af] 3:B[ba] 4:W[bf] 5:B[ca] 6:W[cf] 7:B[da] 8:W[df] 9:B[ea] 10:W[ef] "
+                                "11:B[fa] 12:W[ff] 13:B[ga] 14:W[gf] 15:B[ab] 16:W[ag] 17:B[bb] 18:W[cg] "
+                                "19:B[cb] 20:W[dg] 21:B[db] 22:W[eg] 23:B[eb] 24:W[gg]";
+
+class CliRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("editor-cli-run-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        previous = fs::current_path();
+        fs::current_path(folder); // the run log and the drop log go here
+        record = folder / "forced.sgf";
+        ASSERT_TRUE(writeFileAtomically(record, kForced));
+    }
+    void TearDown() override
+    {
+        fs::current_path(previous);
+        fs::remove_all(folder);
+    }
+    int run(std::vector<std::string> args)
+    {
+        out.str("");
+        err.str("");
+        return runRunCommand(args, out, err);
+    }
+    std::vector<std::string> forcedRun(const std::string& database)
+    {
+        return {record.string(), "--node", kForcedRoot, "--db", database, "--engine", EDITOR_GO_ENGINE, "--workers",
+            "2", "--simulations", "300", "--out", (folder / "grown.sgf").string()};
+    }
+
+    fs::path folder;
+    fs::path previous;
+    fs::path record;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(CliRunTest, WhatCannotRunIsRefusedBeforeAnythingStarts)
+{
+    EXPECT_EQ(run({record.string(), "--node", kForcedRoot}), 2);
+    EXPECT_NE(err.str().find("usage: editor-cli run"), std::string::npos);
+    EXPECT_EQ(run({record.string(), "--node", kForcedRoot, "--db", "postgres://x", "--engine", EDITOR_GO_ENGINE}), 2);
+    EXPECT_EQ(run({record.string(), "--node", "1:B[aa] 2:W[bb]", "--db", "sqlite::memory:", "--engine",
+                  EDITOR_GO_ENGINE}),
+        1);
+    EXPECT_NE(err.str().find("no move \"2:W[bb]\" follows"), std::string::npos);
+
+    ASSERT_TRUE(writeFileAtomically(folder / "big.sgf", "(;SZ[9];B[aa];W[bb])"));
+    EXPECT_EQ(run({(folder / "big.sgf").string(), "--node", "1:B[aa] 2:W[bb]", "--db", "sqlite::memory:", "--engine",
+                  EDITOR_GO_ENGINE}),
+        1);
+    EXPECT_NE(err.str().find("7 x 7 board only"), std::string::npos) << err.str();
+    ASSERT_TRUE(writeFileAtomically(folder / "setup.sgf", "(;SZ[7]AB[dd];W[bb])"));
+    EXPECT_EQ(run({(folder / "setup.sgf").string(), "--node", "1:W[bb]", "--db", "sqlite::memory:", "--engine",
+                  EDITOR_GO_ENGINE}),
+        1);
+    EXPECT_NE(err.str().find("setup stones"), std::string::npos) << err.str();
+    EXPECT_EQ(run({record.string(), "--node", kForcedRoot, "--db", "sqlite::memory:", "--engine", "/no/engine"}), 1);
+    EXPECT_FALSE(fs::exists(folder / "grown.sgf"));
+}
+
+TEST_F(CliRunTest, ARunProvesTheForcedRootWritesTheRecordAndKeepsItsTables)
+{
+    const std::string database = "sqlite:" + (folder / "tree.s3db").string();
+    ASSERT_EQ(run(forcedRun(database)), 0) << err.str();
+    const std::string summary = out.str();
+    EXPECT_NE(summary.find("finished\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("root: proven: White wins"), std::string::npos) << summary;
+    std::optional<std::string> grown = readWholeFile(folder / "grown.sgf");
+    ASSERT_TRUE(grown);
+    // The writer escapes ":" in comments.
+    EXPECT_NE(grown->find("Receive Job 1\\: B["), std::string::npos);
+    EXPECT_NE(grown->find("Total running time is"), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder / "log" / "tree_Log.txt"));
+
+    // The tables last: the same root is known to be proven at once.
+    ASSERT_EQ(run(forcedRun(database)), 0) << err.str();
+    EXPECT_NE(out.str().find("jobs: 0\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("root: proven: White wins"), std::string::npos);
+}
+
+TEST_F(CliRunTest, CtrlCStopsTheRunCleanlyAndStillWritesTheRecord)
+{
+    // An open position: the run would go on for a long time.
+    ASSERT_TRUE(writeFileAtomically(record, "(;GM[1]SZ[7];B[dd];W[ce])"));
+    const std::string database = (folder / "open.s3db").string();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, STDOUT_FILENO);
+        ::execl(EDITOR_CLI, EDITOR_CLI, "run", record.c_str(), "--node", "1:B[dd] 2:W[ce]", "--db",
+            ("sqlite:" + database).c_str(), "--engine", EDITOR_GO_ENGINE, "--workers", "2", "--simulations", "20000",
+            "--out", (folder / "grown.sgf").c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::this_thread::sleep_for(3s);
+    ::kill(child, SIGINT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    std::optional<std::string> grown = readWholeFile(folder / "grown.sgf");
+    ASSERT_TRUE(grown);
+    EXPECT_NE(grown->find("Total running time is"), std::string::npos);
+    // No job is left counted in the tables, and they hold what was found.
+    SQLiteAdaptor tables;
+    ASSERT_EQ(tables.connect(database, "", "", "", 0), 0);
+    auto count = [&](const std::string& sql) {
+        int value = -1;
+        if (tables.query(sql) == 0 && tables.fetchRow())
+            value = tables.getInt(0);
+        tables.freeResult();
+        return value;
+    };
+    EXPECT_EQ(count("SELECT COUNT(1) FROM Moves WHERE JobCount != 0;"), 0);
+    EXPECT_EQ(count("SELECT COUNT(1) FROM Positions WHERE IsRunningJob != 0;"), 0);
+    EXPECT_GE(count("SELECT COUNT(1) FROM Moves;"), 2);
+}
+
+TEST_F(CliRunTest, AMySqlPasswordComesFromTheEnvironmentOnly)
+{
+    std::optional<TestMySqlServer> server = TestMySqlServer::fromEnvironment();
+    SKIP_WITHOUT_MYSQL(server);
+    ScratchDatabase scratch(*server);
+    const std::string database = "mysql://" + server->user + "@" + server->host + ":"
+        + std::to_string(server->port) + "/" + scratch.name();
+    ::setenv("EDITOR_DB_PASSWORD", "wrong", 1);
+    EXPECT_EQ(run(forcedRun(database)), 1);
+    EXPECT_NE(err.str().find("cannot connect to MySQL"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("wrong"), std::string::npos) << "the password is never shown";
+    ::setenv("EDITOR_DB_PASSWORD", server->password.c_str(), 1);
+    std::vector<std::string> args = forcedRun(database);
+    args.push_back("--cache");
+    EXPECT_EQ(run(args), 0) << err.str();
+    EXPECT_NE(out.str().find("root: proven: White wins"), std::string::npos) << out.str();
+    ::unsetenv("EDITOR_DB_PASSWORD");
+}
+
+} // namespace
