@@ -60,7 +60,8 @@ public:
 
     bool open(StorageMode mode, bool inMemory, benchmark::State& state)
     {
-        folder_ = std::filesystem::temp_directory_path() / ("editor_search_bench_" + std::to_string(getpid()));
+        folder_
+            = std::filesystem::temp_directory_path() / ("editor_search_bench_" + std::to_string(getpid()));
         std::filesystem::create_directories(folder_);
         StorageSettings settings;
         settings.mode = mode;
@@ -83,7 +84,8 @@ public:
                 return false;
             }
         }
-        storage = std::make_unique<JobLevelStorage>(mysql, sqlite, settings, job_level::UctHandler::algorithmFields());
+        storage = std::make_unique<JobLevelStorage>(
+            mysql, sqlite, settings, job_level::UctHandler::algorithmFields());
         storage->primary().keepsGoPositions = true;
         storage->openCache();
         JobLevelTables(*storage).initialiseTables(mode != StorageMode::SQLite, true);
@@ -137,8 +139,14 @@ public:
     }
     int abortJob(std::int32_t) override { return kDone; }
     int sendJobinput(std::int32_t, const std::string&) override { return kFailed; }
-    int selectWorker(const std::vector<tarn::client::WorkerFilter>&, std::int32_t) override { return kFailed; }
-    int selectWorker(const std::vector<std::int32_t>&, std::int32_t, std::int32_t) override { return kFailed; }
+    int selectWorker(const std::vector<tarn::client::WorkerFilter>&, std::int32_t) override
+    {
+        return kFailed;
+    }
+    int selectWorker(const std::vector<std::int32_t>&, std::int32_t, std::int32_t) override
+    {
+        return kFailed;
+    }
     std::optional<std::string> jobArgument(std::int32_t id) const override
     {
         auto found = arguments_.find(id);
@@ -163,8 +171,9 @@ public:
             return std::string(1, letter) + "[@@] WR[0.5] CWIN[0] LAST[1]";
         const BoardPoint point = open[random_() % open.size()];
         std::uniform_real_distribution<double> rate(0, 1);
-        return std::string(1, letter) + "[" + static_cast<char>('A' + point.x) + static_cast<char>('A' + point.y)
-            + "] WR[" + std::to_string(rate(random_)).substr(0, 6) + "] CWIN[0] LAST[0]";
+        return std::string(1, letter) + "[" + static_cast<char>('A' + point.x)
+            + static_cast<char>('A' + point.y) + "] WR[" + std::to_string(rate(random_)).substr(0, 6)
+            + "] CWIN[0] LAST[0]";
     }
 
     std::deque<std::int32_t> pending;
@@ -208,9 +217,10 @@ void applyResults(benchmark::State& state, StorageMode mode, bool inMemory)
             middleware.onAvailableWorker();
             ++results;
         }
-        state.counters["results/s"] = benchmark::Counter(static_cast<double>(results), benchmark::Counter::kIsRate);
-        state.counters["statements/job"]
-            = static_cast<double>(tables.statements() - statementsBefore) / static_cast<double>(std::max<std::int64_t>(results, 1));
+        state.counters["results/s"]
+            = benchmark::Counter(static_cast<double>(results), benchmark::Counter::kIsRate);
+        state.counters["statements/job"] = static_cast<double>(tables.statements() - statementsBefore)
+            / static_cast<double>(std::max<std::int64_t>(results, 1));
         search.algorithm().stop();
         search.algorithm().cancelAll();
     }
@@ -259,7 +269,8 @@ void realRunWithTwoWorkers(benchmark::State& state)
         ::getrusage(RUSAGE_SELF, &selfAfter);
         ::getrusage(RUSAGE_CHILDREN, &childrenAfter);
         auto seconds = [](const timeval& a, const timeval& b) {
-            return static_cast<double>(b.tv_sec - a.tv_sec) + static_cast<double>(b.tv_usec - a.tv_usec) / 1e6;
+            return static_cast<double>(b.tv_sec - a.tv_sec)
+                + static_cast<double>(b.tv_usec - a.tv_usec) / 1e6;
         };
         const double editor = seconds(selfBefore.ru_utime, selfAfter.ru_utime)
             + seconds(selfBefore.ru_stime, selfAfter.ru_stime);
@@ -277,10 +288,26 @@ void realRunWithTwoWorkers(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK_CAPTURE(applyResults, SQLiteMemory, StorageMode::SQLite, true)->Arg(10)->Arg(40)->Iterations(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(applyResults, SQLiteFile, StorageMode::SQLite, false)->Arg(10)->Arg(40)->Iterations(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(applyResults, MariaDB, StorageMode::MySql, true)->Arg(10)->Arg(40)->Iterations(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(applyResults, Cache, StorageMode::SQLiteCache, true)->Arg(10)->Arg(40)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(applyResults, SQLiteMemory, StorageMode::SQLite, true)
+    ->Arg(10)
+    ->Arg(40)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(applyResults, SQLiteFile, StorageMode::SQLite, false)
+    ->Arg(10)
+    ->Arg(40)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(applyResults, MariaDB, StorageMode::MySql, true)
+    ->Arg(10)
+    ->Arg(40)
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(applyResults, Cache, StorageMode::SQLiteCache, true)
+    ->Arg(10)
+    ->Arg(40)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(realRunWithTwoWorkers)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

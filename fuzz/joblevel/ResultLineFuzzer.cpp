@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (!(result->winRate >= 0 && result->winRate <= 1) || result->childValue < 0 || result->childValue > 2)
         std::abort();
-    for (const auto& bitmap : {result->childLegal, result->resultLegal, result->rootZone, result->childZone}) {
+    for (const auto& bitmap :
+        {result->childLegal, result->resultLegal, result->rootZone, result->childZone}) {
         if (bitmap && (*bitmap >> 50) != 0)
             std::abort();
     }

@@ -182,10 +182,9 @@ std::vector<BfsStatements::Child> BfsStatements::childrenForEditor(std::uint64_t
 {
     std::vector<Child> children;
     const std::string& moves = adaptor_.movesTable();
-    if (adaptor_.query(
-            fillStatement("SELECT ToHashkey, MoveValue, MoveCount, WinValue FROM %s JOIN %s ON "
-                          "ToHashkey = Hashkey WHERE %s.FromHashkey = %s ORDER BY %s.MoveId ASC;",
-                {moves, adaptor_.positionsTable(), moves, adaptor_.keyLiteral(key), moves}))
+    if (adaptor_.query(fillStatement("SELECT ToHashkey, MoveValue, MoveCount, WinValue FROM %s JOIN %s ON "
+                                     "ToHashkey = Hashkey WHERE %s.FromHashkey = %s ORDER BY %s.MoveId ASC;",
+            {moves, adaptor_.positionsTable(), moves, adaptor_.keyLiteral(key), moves}))
         == 0) {
         while (adaptor_.fetchRow())
             children.push_back(
@@ -198,10 +197,11 @@ std::vector<BfsStatements::Child> BfsStatements::childrenForEditor(std::uint64_t
 std::optional<BfsStatements::ChildCounts> BfsStatements::childCounts(std::uint64_t key)
 {
     std::optional<ChildCounts> counts;
-    if (adaptor_.query(fillStatement("SELECT COUNT(1), SUM(CASE WHEN WinValue = 0 AND IsDoing = 0 THEN 1 ELSE 0 END), "
-                                     "SUM(CASE WHEN WinValue = 0 THEN 1 ELSE 0 END) FROM %s JOIN %s ON ToHashkey = "
-                                     "Hashkey WHERE FromHashkey = %s;",
-            {adaptor_.movesTable(), adaptor_.positionsTable(), adaptor_.keyLiteral(key)}))
+    if (adaptor_.query(
+            fillStatement("SELECT COUNT(1), SUM(CASE WHEN WinValue = 0 AND IsDoing = 0 THEN 1 ELSE 0 END), "
+                          "SUM(CASE WHEN WinValue = 0 THEN 1 ELSE 0 END) FROM %s JOIN %s ON ToHashkey = "
+                          "Hashkey WHERE FromHashkey = %s;",
+                {adaptor_.movesTable(), adaptor_.positionsTable(), adaptor_.keyLiteral(key)}))
             == 0
         && adaptor_.fetchRow())
         counts = ChildCounts {adaptor_.getInt(0), adaptor_.getInt(1), adaptor_.getInt(2)};

@@ -163,8 +163,8 @@ void JobLevelCache::evict(const std::vector<std::uint64_t>& keep)
     std::string kept = cache.keyLiteral(0);
     for (std::uint64_t key : keep)
         kept += "," + cache.keyLiteral(key);
-    cache.execute(
-        fillStatement("UPDATE %s SET IsCached = -1 WHERE JobCount = 0 AND ToHashkey NOT IN (%s);", {moves, kept}));
+    cache.execute(fillStatement(
+        "UPDATE %s SET IsCached = -1 WHERE JobCount = 0 AND ToHashkey NOT IN (%s);", {moves, kept}));
     cache.execute(
         fillStatement("UPDATE %s SET IsCached = 0 WHERE MoveId in (SELECT MoveId FROM %s WHERE IsCached = "
                       "-1 AND FromHashkey in (SELECT ToHashkey FROM %s WHERE IsCached = 1));",

@@ -118,8 +118,10 @@ bool JobLevelTables::tableExists(DatabaseAdaptor& adaptor, const std::string& ta
 {
     const bool isSQLite = &adaptor == &static_cast<DatabaseAdaptor&>(storage_.sqlite());
     const std::string sql = isSQLite
-        ? fillStatement("SELECT COUNT(1) FROM sqlite_master WHERE type = 'table' AND name = %s;", {adaptor.quoteText(table)})
-        : fillStatement("SELECT COUNT(1) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = %s;",
+        ? fillStatement("SELECT COUNT(1) FROM sqlite_master WHERE type = 'table' AND name = %s;",
+            {adaptor.quoteText(table)})
+        : fillStatement("SELECT COUNT(1) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
+                        "TABLE_NAME = %s;",
             {adaptor.quoteText(table)});
     bool exists = adaptor.query(sql) == 0 && adaptor.fetchRow() && adaptor.getInt(0) > 0;
     adaptor.freeResult();
@@ -129,9 +131,11 @@ bool JobLevelTables::tableExists(DatabaseAdaptor& adaptor, const std::string& ta
 bool JobLevelTables::ensureTables()
 {
     bool ok = true;
-    if (storage_.mode() != StorageMode::MySql && !tableExists(storage_.sqlite(), storage_.sqlite().positionsTable()))
+    if (storage_.mode() != StorageMode::MySql
+        && !tableExists(storage_.sqlite(), storage_.sqlite().positionsTable()))
         ok = initialiseSQLite();
-    if (storage_.mode() != StorageMode::SQLite && !tableExists(storage_.mysql(), storage_.mysql().positionsTable()))
+    if (storage_.mode() != StorageMode::SQLite
+        && !tableExists(storage_.mysql(), storage_.mysql().positionsTable()))
         ok = initialiseMySql(false) && ok;
     if (storage_.isCaching())
         ok = continueCacheMoveIds() && ok;

@@ -4,9 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
-
 #include <sys/types.h>
+#include <vector>
 
 // One run of an engine program: started directly (no shell) with standard
 // input from the null device and standard output and error on pipes, and a

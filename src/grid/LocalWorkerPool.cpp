@@ -54,7 +54,8 @@ LocalWorkerPool::~LocalWorkerPool()
 
 int LocalWorkerPool::runningJobs() const
 {
-    return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](std::int32_t id) { return id != 0; }));
+    return static_cast<int>(
+        std::count_if(slots_.begin(), slots_.end(), [](std::int32_t id) { return id != 0; }));
 }
 
 std::int32_t LocalWorkerPool::submitJob(const JobDescription& description)
@@ -133,8 +134,8 @@ void LocalWorkerPool::start(std::int32_t id, int slot)
     }
     job.outputWatch
         = loop_.watch(job.process->outputFd(), EventLoop::kReadable, [this, id](unsigned) { onOutput(id); });
-    job.errorWatch
-        = loop_.watch(job.process->errorFd(), EventLoop::kReadable, [this, id](unsigned) { onErrorText(id); });
+    job.errorWatch = loop_.watch(
+        job.process->errorFd(), EventLoop::kReadable, [this, id](unsigned) { onErrorText(id); });
     job.endWatch
         = loop_.watch(job.process->processFd(), EventLoop::kReadable, [this, id](unsigned) { onEnded(id); });
     std::chrono::seconds limit = settings_.timeLimit;
@@ -192,8 +193,8 @@ void LocalWorkerPool::onEnded(std::int32_t id)
         why = "wrote no answer";
     if (!why.empty()) {
         const std::string firstLine = job.errors.substr(0, job.errors.find('\n'));
-        debugConsole() << "Local worker " << formatInt(job.slot + 1) << ": job " << formatInt(id) << " " << why
-                       << (firstLine.empty() ? "" : ": " + firstLine) << "\r\n";
+        debugConsole() << "Local worker " << formatInt(job.slot + 1) << ": job " << formatInt(id) << " "
+                       << why << (firstLine.empty() ? "" : ": " + firstLine) << "\r\n";
     }
     finish(id, !why.empty());
 }
@@ -217,10 +218,12 @@ void LocalWorkerPool::finish(std::int32_t id, bool dropped)
     const std::int32_t worker = job.slot + 1;
     release(job);
     if (dropped) {
-        raise(id, true, [id, worker](MiddlewareEventInterface& listener) { listener.onJobDropped(id, worker); });
+        raise(id, true,
+            [id, worker](MiddlewareEventInterface& listener) { listener.onJobDropped(id, worker); });
     } else {
-        raise(id, false,
-            [id, answer = job.output](MiddlewareEventInterface& listener) { listener.onMessage(id, answer); });
+        raise(id, false, [id, answer = job.output](MiddlewareEventInterface& listener) {
+            listener.onMessage(id, answer);
+        });
         raise(id, true, [id, worker](MiddlewareEventInterface& listener) { listener.onJobDone(id, worker); });
     }
     workerFreed();

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -82,7 +82,8 @@ private:
     void offerWorker();
     // Posts an event of the job; it is not delivered when the job was
     // aborted meanwhile. After the last one the job is forgotten.
-    void raise(std::int32_t jobId, bool last, std::function<void(job_level::framework::MiddlewareEventInterface&)> event);
+    void raise(std::int32_t jobId, bool last,
+        std::function<void(job_level::framework::MiddlewareEventInterface&)> event);
 
     EventLoop& loop_;
     Settings settings_;

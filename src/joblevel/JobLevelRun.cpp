@@ -8,7 +8,8 @@
 
 namespace job_level {
 
-void JobLevelRun::QuietHost::showMessage(const std::string& caption, const std::string& text, MessageIcon icon)
+void JobLevelRun::QuietHost::showMessage(
+    const std::string& caption, const std::string& text, MessageIcon icon)
 {
     if (icon == MessageIcon::Error)
         lastError = text;
@@ -43,15 +44,16 @@ bool JobLevelRun::open(std::string& error)
         }
         request_.storage.mysqlDatabase = login.database;
     }
-    storage_ = std::make_unique<JobLevelStorage>(mysql_, sqlite_, request_.storage, UctHandler::algorithmFields());
+    storage_
+        = std::make_unique<JobLevelStorage>(mysql_, sqlite_, request_.storage, UctHandler::algorithmFields());
     storage_->primary().keepsGoPositions = true;
     if (storage_->openCache() != 0) {
         error = "cannot open the SQLite database " + request_.storage.cacheFile.string();
         return false;
     }
     if (!JobLevelTables(*storage_).ensureTables()) {
-        error = "cannot create the job-level tables (are the scripts in " + request_.storage.scriptFolder.string()
-            + "?)";
+        error = "cannot create the job-level tables (are the scripts in "
+            + request_.storage.scriptFolder.string() + "?)";
         return false;
     }
     return true;
@@ -108,7 +110,8 @@ JobLevelRun::Progress JobLevelRun::progress()
     progress.rootValue = search_->handler().winValue(algorithm.key(root_));
     progress.rootMover = framework::moveColour(root_);
     const framework::PathEdge edge = algorithm.edgeInto(root_);
-    auto fields = JobTableAccess(storage_->primary()).getEdgeFields(edge.from, edge.to, "WinRate, MoveCount, JobCount");
+    auto fields = JobTableAccess(storage_->primary())
+                      .getEdgeFields(edge.from, edge.to, "WinRate, MoveCount, JobCount");
     if (fields.size() == 3 && leadingInt(fields[1].second) > leadingInt(fields[2].second))
         progress.rootWinRate = leadingDouble(fields[0].second);
     progress.finished = finished();

@@ -185,9 +185,10 @@ std::string QorHandler::buildJobArgument(BaseNode* node)
     DatabaseAdaptor& target = adaptor();
     algorithm_->handler().faultInChildren(key);
     std::string ignore = colourLetter(framework::colourToMove(node));
-    if (target.query(fillStatement("SELECT ToHashkey, MoveValue FROM %s WHERE FromHashkey = %s ORDER BY MoveValue "
-                                   "ASC, ToHashkey ASC;",
-            {target.movesTable(), target.keyLiteral(key)}))
+    if (target.query(
+            fillStatement("SELECT ToHashkey, MoveValue FROM %s WHERE FromHashkey = %s ORDER BY MoveValue "
+                          "ASC, ToHashkey ASC;",
+                {target.movesTable(), target.keyLiteral(key)}))
         == 0) {
         while (target.fetchRow()) {
             if (std::optional<KeyMove> move = framework::move_value::decode(target.getInt(1)))
@@ -217,8 +218,8 @@ std::optional<GoBitmap> QorHandler::readBitmap(const std::string& column, std::u
 {
     DatabaseAdaptor& target = adaptor();
     std::optional<GoBitmap> bitmap;
-    if (target.query(fillStatement(
-            "SELECT %s FROM GoPositions WHERE Hashkey = %s;", {column, target.keyLiteral(key)}))
+    if (target.query(
+            fillStatement("SELECT %s FROM GoPositions WHERE Hashkey = %s;", {column, target.keyLiteral(key)}))
             == 0
         && target.fetchRow())
         bitmap = parseBitmap(target.getString(0));

@@ -110,7 +110,8 @@ private:
     // The empty points that were active at node before and are not any
     // more (played excepted), marked with colour on node and listed as
     // "B[A1]" for its comment.
-    std::string markInactive(BaseNode* node, GoBitmap before, GoBitmap after, BoardPoint played, const char* colour);
+    std::string markInactive(
+        BaseNode* node, GoBitmap before, GoBitmap after, BoardPoint played, const char* colour);
     void appendToRunLog(const std::string& text);
     void writeReports(BaseNode* root);
     void localSearchAnswer(BaseNode* node, const std::string& message);

@@ -1,8 +1,7 @@
-#include "joblevel/QorHandler.h"
-
 #include "base/Numbers.h"
 #include "db/DatabaseAdaptor.h"
 #include "db/SqlTemplate.h"
+#include "joblevel/QorHandler.h"
 #include "joblevel/framework/CommonBfsModules.h"
 #include "joblevel/framework/MoveValue.h"
 #include "joblevel/framework/TreeLinks.h"
@@ -22,8 +21,8 @@ bool isPlainFileName(const std::string& name)
     if (name.empty() || name.size() > 128 || name.front() == '.')
         return false;
     for (char c : name) {
-        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
-            || c == '-' || c == '$' || c == '.';
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || c == '_' || c == '-' || c == '$' || c == '.';
         if (!allowed)
             return false;
     }
@@ -97,13 +96,13 @@ void QorHandler::writeReports(BaseNode* root)
         return counts;
     };
     auto lines = [](const TreeCounts& counts) {
-        return "\n    Tree size: " + formatUnsigned(counts.size) + "\n    Twin node: " + formatUnsigned(counts.twins)
-            + "\n    Duplicated node: " + formatUnsigned(counts.duplicates);
+        return "\n    Tree size: " + formatUnsigned(counts.size) + "\n    Twin node: "
+            + formatUnsigned(counts.twins) + "\n    Duplicated node: " + formatUnsigned(counts.duplicates);
     };
     const std::string comment = root->comment.str();
     const std::size_t runningTime = comment.find("Total running time");
-    std::string report = "\n\n\nMove count: " + formatInt(moveCount) + "\nSolution Trees: " + lines(count(true))
-        + "\nUCT Trees: " + lines(count(false)) + "\n "
+    std::string report = "\n\n\nMove count: " + formatInt(moveCount)
+        + "\nSolution Trees: " + lines(count(true)) + "\nUCT Trees: " + lines(count(false)) + "\n "
         + (runningTime == std::string::npos ? std::string() : comment.substr(runningTime));
     const Counters& c = counters_;
     report += "\n=================================== begin ===================================\n";
@@ -138,9 +137,10 @@ void QorHandler::loadChildren(BaseNode* node, bool winningOnly)
         int winValue;
     };
     std::vector<Row> rows;
-    if (target.query(fillStatement("SELECT ToHashkey, MoveValue, MoveCount, WinValue, GoPositions.LoopDepth FROM %s, "
-                                   "%s, GoPositions WHERE FromHashkey = %s AND ToHashkey = %s.Hashkey AND %s.Hashkey = "
-                                   "GoPositions.Hashkey ORDER BY WinValue DESC, MoveCount DESC, ToHashkey ASC;",
+    if (target.query(fillStatement(
+            "SELECT ToHashkey, MoveValue, MoveCount, WinValue, GoPositions.LoopDepth FROM %s, "
+            "%s, GoPositions WHERE FromHashkey = %s AND ToHashkey = %s.Hashkey AND %s.Hashkey = "
+            "GoPositions.Hashkey ORDER BY WinValue DESC, MoveCount DESC, ToHashkey ASC;",
             {moves, positions, target.keyLiteral(key), positions, positions}))
         == 0) {
         while (target.fetchRow())

@@ -126,8 +126,10 @@ std::optional<QorResult> parseQorResult(std::string_view text)
     // other colour.
     if (std::optional<std::string_view> value = tagValue(tags, "RWIN"))
         result.rootValue = winValueOf(*value, 1 - result.colour);
-    if (!readBitmap(tags, "CLEGALBITMAP", result.childLegal) || !readBitmap(tags, "RLEGALBITMAP", result.resultLegal)
-        || !readBitmap(tags, "RRZONEBITMAP", result.rootZone) || !readBitmap(tags, "CRZONEBITMAP", result.childZone))
+    if (!readBitmap(tags, "CLEGALBITMAP", result.childLegal)
+        || !readBitmap(tags, "RLEGALBITMAP", result.resultLegal)
+        || !readBitmap(tags, "RRZONEBITMAP", result.rootZone)
+        || !readBitmap(tags, "CRZONEBITMAP", result.childZone))
         return std::nullopt;
     if (std::optional<std::string_view> value = tagValue(tags, "LOOP")) {
         std::optional<std::vector<QorLoop>> loops = parseLoops(*value);

@@ -1,9 +1,8 @@
-#include "joblevel/QorHandler.h"
-
 #include "base/Numbers.h"
 #include "board/BoardSymmetry.h"
 #include "db/DatabaseAdaptor.h"
 #include "db/SqlTemplate.h"
+#include "joblevel/QorHandler.h"
 #include "joblevel/QorParser.h"
 #include "joblevel/framework/CommonBfsModules.h"
 #include "joblevel/framework/TreeLinks.h"
@@ -79,13 +78,13 @@ void QorHandler::restrictLegalMoves(BaseNode* node, GoBitmap legal, BoardPoint p
     const int symmetry = symmetryOf(node);
     const std::optional<GoBitmap> before = readBitmap("ActiveBitMap", key);
     DatabaseAdaptor& target = adaptor();
-    target.execute(fillStatement("UPDATE GoPositions SET ActiveBitMap = ActiveBitMap & %s WHERE Hashkey = %s;",
-        {formatUnsigned(toStored(legal, symmetry)), target.keyLiteral(key)}));
+    target.execute(
+        fillStatement("UPDATE GoPositions SET ActiveBitMap = ActiveBitMap & %s WHERE Hashkey = %s;",
+            {formatUnsigned(toStored(legal, symmetry)), target.keyLiteral(key)}));
     if (!showInactive || !before)
         return;
-    const std::string list = markInactive(
-        node, go_bitmap::transform(*before, symmetry), legal & go_bitmap::transform(*before, symmetry), played,
-        kInactiveColour);
+    const std::string list = markInactive(node, go_bitmap::transform(*before, symmetry),
+        legal & go_bitmap::transform(*before, symmetry), played, kInactiveColour);
     if (!list.empty())
         node->comment += "(!) " + list + " is inactivated by Job " + formatInt(lastJobId_) + ".\r\n";
 }
@@ -102,15 +101,18 @@ void QorHandler::applyZone(BaseNode* node, GoBitmap zone, BoardPoint zoneMove)
     const std::string stored = formatUnsigned(toStored(zone, symmetry));
     DatabaseAdaptor& target = adaptor();
     if (!white) {
-        target.execute(fillStatement("UPDATE GoPositions SET RZoneOrBitMap = RZoneOrBitMap | %s WHERE Hashkey = %s;",
-            {stored, target.keyLiteral(key)}));
+        target.execute(
+            fillStatement("UPDATE GoPositions SET RZoneOrBitMap = RZoneOrBitMap | %s WHERE Hashkey = %s;",
+                {stored, target.keyLiteral(key)}));
         return;
     }
     const std::optional<GoBitmap> before = readBitmap("ActiveBitMap", key);
-    target.execute(fillStatement("UPDATE GoPositions SET RZoneAndBitMap = RZoneAndBitMap & %s, RZoneOrBitMap = "
-                                 "RZoneOrBitMap | %s WHERE Hashkey = %s;",
-        {stored, stored, target.keyLiteral(key)}));
-    target.execute(fillStatement("UPDATE GoPositions SET ActiveBitMap = ActiveBitMap & RZoneAndBitMap WHERE Hashkey = %s;",
+    target.execute(
+        fillStatement("UPDATE GoPositions SET RZoneAndBitMap = RZoneAndBitMap & %s, RZoneOrBitMap = "
+                      "RZoneOrBitMap | %s WHERE Hashkey = %s;",
+            {stored, stored, target.keyLiteral(key)}));
+    target.execute(fillStatement(
+        "UPDATE GoPositions SET ActiveBitMap = ActiveBitMap & RZoneAndBitMap WHERE Hashkey = %s;",
         {target.keyLiteral(key)}));
     const std::optional<GoBitmap> after = readBitmap("ActiveBitMap", key);
     if (!before || !after)
@@ -134,18 +136,21 @@ bool QorHandler::acceptSelected(BaseNode* node)
     BaseNode* parent = framework::positionParent(node);
     const std::uint64_t parentKey = algorithm_->key(parent);
     const std::optional<GoBitmap> stored = readBitmap("RZoneAndBitMap", parentKey);
-    if (!stored || *stored == 0 || go_bitmap::contains(go_bitmap::transform(*stored, symmetryOf(parent)), pointOf(node)))
+    if (!stored || *stored == 0
+        || go_bitmap::contains(go_bitmap::transform(*stored, symmetryOf(parent)), pointOf(node)))
         return true;
     // The move lies outside the zone that proves the parent for White: it
     // loses for Black without a job.
     DatabaseAdaptor& target = adaptor();
     const std::string key = target.keyLiteral(algorithm_->key(node));
     const std::string& positions = target.positionsTable();
-    target.execute(fillStatement("UPDATE GoPositions SET RZoneOrBitMap = %s WHERE Hashkey = (SELECT %s.Hashkey FROM %s "
-                                 "WHERE %s.Hashkey = %s AND %s.WinValue = 0); ",
-        {formatUnsigned(*stored), positions, positions, positions, key, positions}));
-    target.execute(fillStatement("UPDATE %s SET WinValue = %d, StopExpanding = 1 where Hashkey = %s AND WinValue = 0; ",
-        {positions, formatInt(2), key}));
+    target.execute(
+        fillStatement("UPDATE GoPositions SET RZoneOrBitMap = %s WHERE Hashkey = (SELECT %s.Hashkey FROM %s "
+                      "WHERE %s.Hashkey = %s AND %s.WinValue = 0); ",
+            {formatUnsigned(*stored), positions, positions, positions, key, positions}));
+    target.execute(
+        fillStatement("UPDATE %s SET WinValue = %d, StopExpanding = 1 where Hashkey = %s AND WinValue = 0; ",
+            {positions, formatInt(2), key}));
     algorithm_->propagate(node);
     node->comment += "This is selected but pruned by R-zone.\r\n";
     return false;
@@ -195,8 +200,10 @@ void QorHandler::onDecided(BaseNode* node, const std::vector<BaseNode*>& parents
     const int symmetry = symmetryOf(node);
     std::string report = "RZone when proven node.\r\n";
     for (const auto& [label, column] : {std::pair {"RZoneOrBitmap.\r\n", "RZoneOrBitMap"},
-             std::pair {"RZoneAndBitmap.\r\n", "RZoneAndBitMap"}, std::pair {"RZoneActiveBitmap.\r\n", "ActiveBitMap"}})
-        report += label + go_bitmap::boardText(go_bitmap::transform(readBitmap(column, key).value_or(0), symmetry));
+             std::pair {"RZoneAndBitmap.\r\n", "RZoneAndBitMap"},
+             std::pair {"RZoneActiveBitmap.\r\n", "ActiveBitMap"}})
+        report += label
+            + go_bitmap::boardText(go_bitmap::transform(readBitmap(column, key).value_or(0), symmetry));
     node->comment += report;
     if (framework::moveColour(node) != 1)
         return;
@@ -211,11 +218,12 @@ void QorHandler::onDecided(BaseNode* node, const std::vector<BaseNode*>& parents
         zone = parseBitmap(target.getString(0)).value_or(0);
     target.freeResult();
     zone = go_bitmap::transform(zone, symmetry);
-    std::string text = "DB R-Zone OR bitmap before updating WIN move R-zone:\r\n" + go_bitmap::boardText(zone);
+    std::string text
+        = "DB R-Zone OR bitmap before updating WIN move R-zone:\r\n" + go_bitmap::boardText(zone);
     zone |= go_bitmap::bitOf(point);
     std::vector<BoardPoint> into;
-    if (target.query(fillStatement(
-            "SELECT MoveValue, FromHashkey FROM %s WHERE ToHashkey = %s;", {target.movesTable(), target.keyLiteral(key)}))
+    if (target.query(fillStatement("SELECT MoveValue, FromHashkey FROM %s WHERE ToHashkey = %s;",
+            {target.movesTable(), target.keyLiteral(key)}))
         == 0) {
         while (target.fetchRow()) {
             const int first = target.getInt(0) % 1024;
@@ -226,10 +234,12 @@ void QorHandler::onDecided(BaseNode* node, const std::vector<BaseNode*>& parents
     target.freeResult();
     for (BoardPoint stone : into) {
         zone |= go_bitmap::bitOf(stone);
-        text += "WinMove RZone update to (" + formatInt(stone.x + 1) + ", " + formatInt(stone.y + 1) + ")\r\n";
+        text
+            += "WinMove RZone update to (" + formatInt(stone.x + 1) + ", " + formatInt(stone.y + 1) + ")\r\n";
     }
-    target.execute(fillStatement("UPDATE GoPositions SET RZoneOrBitMap = RZoneOrBitMap | %s where BaseHashkey=%s ; ",
-        {formatUnsigned(toStored(zone, symmetry)), target.keyLiteral(key)}));
+    target.execute(
+        fillStatement("UPDATE GoPositions SET RZoneOrBitMap = RZoneOrBitMap | %s where BaseHashkey=%s ; ",
+            {formatUnsigned(toStored(zone, symmetry)), target.keyLiteral(key)}));
     text += "DB R-Zone OR bitmap after updating WIN move R-zone:\r\n"
         + go_bitmap::boardText(go_bitmap::transform(readBitmap("RZoneOrBitMap", key).value_or(0), symmetry));
     node->comment += text;

@@ -43,9 +43,11 @@ void UctHandler::onNewEdge(const PathEdge& edge, const framework::BfsRetriever& 
     const double winRate = uct ? uct->winRate() : 0;
     DatabaseAdaptor& target = adaptor();
     if (!write(target,
-            fillStatement("UPDATE %s SET WinRate = %lf, MoveCount = 1, JobCount = 1 WHERE FromHashkey = %s AND "
-                          "ToHashkey = %s;",
-                {target.movesTable(), decimal(winRate), target.keyLiteral(edge.from), target.keyLiteral(edge.to)})))
+            fillStatement(
+                "UPDATE %s SET WinRate = %lf, MoveCount = 1, JobCount = 1 WHERE FromHashkey = %s AND "
+                "ToHashkey = %s;",
+                {target.movesTable(), decimal(winRate), target.keyLiteral(edge.from),
+                    target.keyLiteral(edge.to)})))
         debugConsole() << "DB error: Setup DB Moves error!\r\n";
 }
 
@@ -80,9 +82,10 @@ void UctHandler::onPathUpdate(const std::vector<PathEdge>& path, bool dispatched
             if (edges->empty())
                 continue;
             write(target,
-                fillStatement("UPDATE %s SET JobCount = JobCount - 1, WinRate = CASE WHEN MoveCount > 0 THEN "
-                              "(WinRate * (MoveCount - 1) + %lf ) / MoveCount ELSE WinRate END, WinRateSquareSum "
-                              "= WinRateSquareSum + %lf WHERE %s;",
+                fillStatement(
+                    "UPDATE %s SET JobCount = JobCount - 1, WinRate = CASE WHEN MoveCount > 0 THEN "
+                    "(WinRate * (MoveCount - 1) + %lf ) / MoveCount ELSE WinRate END, WinRateSquareSum "
+                    "= WinRateSquareSum + %lf WHERE %s;",
                     {target.movesTable(), decimal(v), decimal(v * v), edgeCondition(target, *edges)}),
                 edges->size());
         }
@@ -113,11 +116,13 @@ void UctHandler::recomputeScores(DatabaseAdaptor& target, std::vector<std::uint6
         int visits;
     };
     std::map<std::uint64_t, std::vector<Edge>> children;
-    if (target.query(fillStatement("SELECT FromHashkey, MoveId, WinRate, MoveCount FROM %s WHERE FromHashkey IN (%s);",
-            {target.movesTable(), keys}))
+    if (target.query(
+            fillStatement("SELECT FromHashkey, MoveId, WinRate, MoveCount FROM %s WHERE FromHashkey IN (%s);",
+                {target.movesTable(), keys}))
         == 0) {
         while (target.fetchRow())
-            children[target.getUInt64(0)].push_back(Edge {target.getInt64(1), target.getDouble(2), target.getInt(3)});
+            children[target.getUInt64(0)].push_back(
+                Edge {target.getInt64(1), target.getDouble(2), target.getInt(3)});
     }
     target.freeResult();
     std::string cases;
@@ -140,8 +145,9 @@ void UctHandler::recomputeScores(DatabaseAdaptor& target, std::vector<std::uint6
     if (count == 0)
         return;
     ids.back() = ' ';
-    write(target, fillStatement("UPDATE %s SET UcbScore = %s WHERE MoveId IN (%s);",
-                      {target.movesTable(), "CASE MoveId " + cases + "END", ids}),
+    write(target,
+        fillStatement("UPDATE %s SET UcbScore = %s WHERE MoveId IN (%s);",
+            {target.movesTable(), "CASE MoveId " + cases + "END", ids}),
         count);
 }
 
@@ -158,7 +164,8 @@ bool UctHandler::resetBusyFlags()
 bool UctHandler::resetBusyFlags(DatabaseAdaptor& target)
 {
     std::vector<std::uint64_t> parents;
-    if (target.query(fillStatement("SELECT FromHashkey FROM %s WHERE JobCount > 0;", {target.movesTable()})) == 0) {
+    if (target.query(fillStatement("SELECT FromHashkey FROM %s WHERE JobCount > 0;", {target.movesTable()}))
+        == 0) {
         while (target.fetchRow())
             parents.push_back(target.getUInt64(0));
     }

@@ -4,8 +4,8 @@
 #include "db/TestMySql.h"
 
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -22,9 +22,10 @@ namespace {
 const std::string kForced = "(;GM[1]SZ[7]"
                             ";B[aa];W[af];B[ba];W[bf];B[ca];W[cf];B[da];W[df];B[ea];W[ef];B[fa];W[ff]"
                             ";B[ga];W[gf];B[ab];W[ag];B[bb];W[cg];B[cb];W[dg];B[db];W[eg];B[eb];W[gg])";
-const std::string kForcedRoot = "1:B[aa] 2:W[af] 3:B[ba] 4:W[bf] 5:B[ca] 6:W[cf] 7:B[da] 8:W[df] 9:B[ea] 10:W[ef] "
-                                "11:B[fa] 12:W[ff] 13:B[ga] 14:W[gf] 15:B[ab] 16:W[ag] 17:B[bb] 18:W[cg] "
-                                "19:B[cb] 20:W[dg] 21:B[db] 22:W[eg] 23:B[eb] 24:W[gg]";
+const std::string kForcedRoot
+    = "1:B[aa] 2:W[af] 3:B[ba] 4:W[bf] 5:B[ca] 6:W[cf] 7:B[da] 8:W[df] 9:B[ea] 10:W[ef] "
+      "11:B[fa] 12:W[ff] 13:B[ga] 14:W[gf] 15:B[ab] 16:W[ag] 17:B[bb] 18:W[cg] "
+      "19:B[cb] 20:W[dg] 21:B[db] 22:W[eg] 23:B[eb] 24:W[gg]";
 
 class CliRunTest : public ::testing::Test {
 protected:
@@ -51,8 +52,8 @@ protected:
     }
     std::vector<std::string> forcedRun(const std::string& database)
     {
-        return {record.string(), "--node", kForcedRoot, "--db", database, "--engine", EDITOR_GO_ENGINE, "--workers",
-            "2", "--simulations", "300", "--out", (folder / "grown.sgf").string()};
+        return {record.string(), "--node", kForcedRoot, "--db", database, "--engine", EDITOR_GO_ENGINE,
+            "--workers", "2", "--simulations", "300", "--out", (folder / "grown.sgf").string()};
     }
 
     fs::path folder;
@@ -66,23 +67,27 @@ TEST_F(CliRunTest, WhatCannotRunIsRefusedBeforeAnythingStarts)
 {
     EXPECT_EQ(run({record.string(), "--node", kForcedRoot}), 2);
     EXPECT_NE(err.str().find("usage: editor-cli run"), std::string::npos);
-    EXPECT_EQ(run({record.string(), "--node", kForcedRoot, "--db", "postgres://x", "--engine", EDITOR_GO_ENGINE}), 2);
+    EXPECT_EQ(
+        run({record.string(), "--node", kForcedRoot, "--db", "postgres://x", "--engine", EDITOR_GO_ENGINE}),
+        2);
     EXPECT_EQ(run({record.string(), "--node", "1:B[aa] 2:W[bb]", "--db", "sqlite::memory:", "--engine",
                   EDITOR_GO_ENGINE}),
         1);
     EXPECT_NE(err.str().find("no move \"2:W[bb]\" follows"), std::string::npos);
 
     ASSERT_TRUE(writeFileAtomically(folder / "big.sgf", "(;SZ[9];B[aa];W[bb])"));
-    EXPECT_EQ(run({(folder / "big.sgf").string(), "--node", "1:B[aa] 2:W[bb]", "--db", "sqlite::memory:", "--engine",
-                  EDITOR_GO_ENGINE}),
+    EXPECT_EQ(run({(folder / "big.sgf").string(), "--node", "1:B[aa] 2:W[bb]", "--db",
+                  "sqlite::memory:", "--engine", EDITOR_GO_ENGINE}),
         1);
     EXPECT_NE(err.str().find("7 x 7 board only"), std::string::npos) << err.str();
     ASSERT_TRUE(writeFileAtomically(folder / "setup.sgf", "(;SZ[7]AB[dd];W[bb])"));
-    EXPECT_EQ(run({(folder / "setup.sgf").string(), "--node", "1:W[bb]", "--db", "sqlite::memory:", "--engine",
-                  EDITOR_GO_ENGINE}),
+    EXPECT_EQ(run({(folder / "setup.sgf").string(), "--node", "1:W[bb]", "--db",
+                  "sqlite::memory:", "--engine", EDITOR_GO_ENGINE}),
         1);
     EXPECT_NE(err.str().find("setup stones"), std::string::npos) << err.str();
-    EXPECT_EQ(run({record.string(), "--node", kForcedRoot, "--db", "sqlite::memory:", "--engine", "/no/engine"}), 1);
+    EXPECT_EQ(
+        run({record.string(), "--node", kForcedRoot, "--db", "sqlite::memory:", "--engine", "/no/engine"}),
+        1);
     EXPECT_FALSE(fs::exists(folder / "grown.sgf"));
 }
 
@@ -117,8 +122,8 @@ TEST_F(CliRunTest, CtrlCStopsTheRunCleanlyAndStillWritesTheRecord)
         const int quiet = ::open("/dev/null", O_WRONLY);
         ::dup2(quiet, STDOUT_FILENO);
         ::execl(EDITOR_CLI, EDITOR_CLI, "run", record.c_str(), "--node", "1:B[dd] 2:W[ce]", "--db",
-            ("sqlite:" + database).c_str(), "--engine", EDITOR_GO_ENGINE, "--workers", "2", "--simulations", "20000",
-            "--out", (folder / "grown.sgf").c_str(), static_cast<char*>(nullptr));
+            ("sqlite:" + database).c_str(), "--engine", EDITOR_GO_ENGINE, "--workers", "2", "--simulations",
+            "20000", "--out", (folder / "grown.sgf").c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     std::this_thread::sleep_for(3s);

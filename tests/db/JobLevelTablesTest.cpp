@@ -284,7 +284,8 @@ TEST_P(JobLevelTablesTest, AnUpdateReportsTheRowsItMatched)
     EXPECT_EQ(primary.affectedRows(), 1u) << "a row whose value stays as it was still counts";
     ASSERT_EQ(execute("UPDATE Moves SET JobCount = 1 WHERE FromHashkey = " + primary.keyLiteral(1) + ";"), 0);
     EXPECT_EQ(primary.affectedRows(), 2u);
-    ASSERT_EQ(execute("UPDATE Positions SET WinValue = 1 WHERE Hashkey = " + primary.keyLiteral(kTop) + ";"), 0);
+    ASSERT_EQ(
+        execute("UPDATE Positions SET WinValue = 1 WHERE Hashkey = " + primary.keyLiteral(kTop) + ";"), 0);
     EXPECT_EQ(primary.affectedRows(), 0u);
     const std::uint64_t before = primary.statementsSent();
     JobTableAccess(primary).getWinValue(2);

@@ -83,8 +83,9 @@ TEST_F(LocalWorkerPoolTest, RunsTheProgramWithTheArgumentsWordsAndNoShell)
     EXPECT_TRUE(listener.events.empty()); // nothing is raised from inside submitJob
     runUntil(4);
     // The worker is free again after the job's end.
-    EXPECT_EQ(listener.events, (std::vector<std::string> {"assigned 1",
-                                   "message 1 -mode jlmcts $(touch x);B[DD] 'quoted'", "done 1 w1", "available"}));
+    EXPECT_EQ(listener.events,
+        (std::vector<std::string> {
+            "assigned 1", "message 1 -mode jlmcts $(touch x);B[DD] 'quoted'", "done 1 w1", "available"}));
     EXPECT_FALSE(pool->jobArgument(1)); // forgotten after its last event
 }
 
@@ -123,7 +124,8 @@ TEST_F(LocalWorkerPoolTest, AJobThatFailsOrSaysNothingIsDroppedWithItsArgumentSt
         const bool starts = std::string(program) != "/no/such/engine";
         runUntil(starts ? 3 : 2);
         if (starts)
-            EXPECT_EQ(listener.events, (std::vector<std::string> {"assigned 1", "dropped 1 w1", "available"}));
+            EXPECT_EQ(
+                listener.events, (std::vector<std::string> {"assigned 1", "dropped 1 w1", "available"}));
         else
             EXPECT_EQ(listener.events, (std::vector<std::string> {"dropped 1 w1", "available"}));
         EXPECT_EQ(listener.arguments, std::vector<std::string> {"-mode jlmcts"});

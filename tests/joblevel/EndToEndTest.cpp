@@ -1,6 +1,6 @@
 #include "SearchFixture.h"
-
 #include "base/FileIo.h"
+#include "db/JobLevelTables.h"
 #include "grid/LocalWorkerPool.h"
 #include "grid/PollEventLoop.h"
 #include "joblevel/framework/BfsTag.h"
@@ -103,6 +103,85 @@ INSTANTIATE_TEST_SUITE_P(Backends, EndToEndTest,
         JobLevelBackend {"MariaDB", StorageMode::MySql, true},
         JobLevelBackend {"Cache", StorageMode::SQLiteCache, true}),
     [](const testing::TestParamInfo<JobLevelBackend>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace job_level
+
+namespace job_level {
+namespace {
+
+TEST(BusyFlags, AreResetInTheRunsOwnDatabaseBeforeAnythingIsCopiedIntoTheCache)
+{
+    SearchFixture f;
+    std::string reason;
+    if (!f.open(JobLevelBackend {"Cache", StorageMode::SQLiteCache, true}, reason))
+        GTEST_SKIP() << reason;
+    MoveNode* root = f.threeMoves();
+    // An earlier run left the root running with a visit in flight on every
+    // edge of its line, and a child whose job never came back.
+    {
+        GoUctSearch earlier(*f.db.storage, f.settings);
+        earlier.algorithm().attach(&f.middleware);
+        ASSERT_TRUE(earlier.algorithm().initialize(root));
+        earlier.algorithm().markDispatched(root);
+        ASSERT_TRUE(earlier.handler().flush());
+    }
+    DatabaseAdaptor& mysql = *f.db.recorder;
+    auto mysqlCount = [&](const std::string& sql) {
+        int value = -1;
+        if (mysql.query(sql) == 0 && mysql.fetchRow())
+            value = mysql.getInt(0);
+        mysql.freeResult();
+        return value;
+    };
+    ASSERT_EQ(mysqlCount("SELECT COUNT(1) FROM Moves WHERE JobCount = 1;"), 3);
+    // A fresh cache, as every initialisation has.
+    ASSERT_EQ(f.db.storage->openCache(), 0);
+    ASSERT_TRUE(JobLevelTables(*f.db.storage).initialiseTables(false, false));
+
+    GoUctSearch search(*f.db.storage, f.settings);
+    search.algorithm().attach(&f.middleware);
+    ASSERT_TRUE(search.algorithm().initialize(root));
+    EXPECT_EQ(mysqlCount("SELECT COUNT(1) FROM Moves WHERE JobCount != 0 OR MoveCount != 0;"), 0);
+    EXPECT_EQ(mysqlCount("SELECT COUNT(1) FROM Positions WHERE IsRunningJob != 0 OR IsDoing != 0;"), 0);
+    EXPECT_EQ(f.count("SELECT COUNT(1) FROM Moves WHERE JobCount != 0 OR MoveCount != 0;"), 0);
+    EXPECT_EQ(f.count("SELECT COUNT(1) FROM Positions WHERE IsRunningJob != 0 OR IsDoing != 0;"), 0);
+    EXPECT_EQ(f.count("SELECT COUNT(1) FROM Moves;"), 3);
+}
+
+} // namespace
+} // namespace job_level
+
+namespace job_level {
+namespace {
+
+TEST(CacheMode, TheStoredLineOfPlayKeepsItsStatistics)
+{
+    SearchFixture f;
+    std::string reason;
+    if (!f.open(JobLevelBackend {"Cache", StorageMode::SQLiteCache, true}, reason))
+        GTEST_SKIP() << reason;
+    MoveNode* root = f.threeMoves();
+    {
+        GoUctSearch earlier(*f.db.storage, f.settings);
+        earlier.algorithm().attach(&f.middleware);
+        ASSERT_TRUE(earlier.algorithm().initialize(root));
+    }
+    DatabaseAdaptor& mysql = *f.db.recorder;
+    ASSERT_EQ(mysql.execute("UPDATE Moves SET MoveCount = 5;"), 0);
+    ASSERT_EQ(f.db.storage->openCache(), 0);
+    ASSERT_TRUE(JobLevelTables(*f.db.storage).initialiseTables(false, false));
+    {
+        GoUctSearch search(*f.db.storage, f.settings);
+        search.algorithm().attach(&f.middleware);
+        ASSERT_TRUE(search.algorithm().initialize(root));
+    }
+    // Written back when the search went: every edge of the line as it was.
+    ASSERT_EQ(mysql.query("SELECT COUNT(1) FROM Moves WHERE MoveCount = 5;"), 0);
+    ASSERT_TRUE(mysql.fetchRow());
+    EXPECT_EQ(mysql.getInt(0), 3);
+    mysql.freeResult();
+}
 
 } // namespace
 } // namespace job_level

@@ -38,8 +38,14 @@ public:
         inputs.emplace_back(jobId, input);
         return kDone;
     }
-    int selectWorker(const std::vector<tarn::client::WorkerFilter>&, std::int32_t) override { return kFailed; }
-    int selectWorker(const std::vector<std::int32_t>&, std::int32_t, std::int32_t) override { return kFailed; }
+    int selectWorker(const std::vector<tarn::client::WorkerFilter>&, std::int32_t) override
+    {
+        return kFailed;
+    }
+    int selectWorker(const std::vector<std::int32_t>&, std::int32_t, std::int32_t) override
+    {
+        return kFailed;
+    }
     std::optional<std::string> jobArgument(std::int32_t jobId) const override
     {
         auto found = jobs.find(jobId);

@@ -146,7 +146,8 @@ TEST_F(MiddlewareTest, WhilePausedResultsWaitAndNothingIsDispatchedThenTheyFollo
     EXPECT_EQ(middleware.outstandingJobs(), 3u);
     middleware.resume();
     EXPECT_EQ(middleware.mode(), Middleware::kRunning);
-    EXPECT_EQ(algorithm.calls, (std::vector<std::string> {"message 3 third", "message 1 first", "dispatchOne"}));
+    EXPECT_EQ(
+        algorithm.calls, (std::vector<std::string> {"message 3 third", "message 1 first", "dispatchOne"}));
 }
 
 TEST_F(MiddlewareTest, ARunFinishedWithTwoJobsOutIsStoppedAtOnceAndFinalisedOnceWhenTheLastReports)

@@ -35,9 +35,8 @@ TEST_P(ResultLines, ReadAsTheEngineMeansThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ResultLines,
-    testing::Values(
-        ResultCase {"engine", "B[CD] WR[0.6250] CWIN[0] LAST[0] CLEGALBITMAP[3] RLEGALBITMAP[5]", true, 0, {2, 3},
-            0.625},
+    testing::Values(ResultCase {"engine", "B[CD] WR[0.6250] CWIN[0] LAST[0] CLEGALBITMAP[3] RLEGALBITMAP[5]",
+                        true, 0, {2, 3}, 0.625},
         ResultCase {"design_example", "B CD", true, 0, {2, 3}},
         ResultCase {"white_pass_last", "W[@@] WR[0.1] LAST[1]", true, 1, kPassPoint, 0.1, true},
         ResultCase {"white_wins_with_cwin_1", "W[AA] CWIN[1]", true, 1, {0, 0}, 0, false, 2},
@@ -59,8 +58,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, ResultLines,
 
 TEST(ResultLine, BitmapsAreReadDecimalOrHexAndOnlyTheirFirstWord)
 {
-    std::optional<QorResult> result = parseQorResult(
-        "B[AA] CLEGALBITMAP[1125899906842623] RLEGALBITMAP[0x10_77] RRZONEBITMAP[0] CRZONEBITMAP[18446744073709551615]");
+    std::optional<QorResult> result
+        = parseQorResult("B[AA] CLEGALBITMAP[1125899906842623] RLEGALBITMAP[0x10_77] RRZONEBITMAP[0] "
+                         "CRZONEBITMAP[18446744073709551615]");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->childLegal, go_bitmap::kFull);
     EXPECT_EQ(result->resultLegal, 16u);
@@ -117,7 +117,8 @@ TEST(GoBitmap, PointsPassAndSymmetries)
         const GoBitmap moved = go_bitmap::transform(corner, symmetry);
         EXPECT_TRUE(go_bitmap::contains(moved, kPassPoint)) << "the pass never moves";
         EXPECT_EQ(__builtin_popcountll(moved), 2);
-        EXPECT_EQ(go_bitmap::transform(go_bitmap::transform(go_bitmap::kFull, symmetry), symmetry), go_bitmap::kFull);
+        EXPECT_EQ(go_bitmap::transform(go_bitmap::transform(go_bitmap::kFull, symmetry), symmetry),
+            go_bitmap::kFull);
     }
     EXPECT_EQ(go_bitmap::transform(corner, 1), go_bitmap::bitOf({0, 6}) | go_bitmap::bitOf(kPassPoint));
     EXPECT_EQ(go_bitmap::boardText(go_bitmap::bitOf({1, 0})).substr(0, 9), ".X.....\r\n");

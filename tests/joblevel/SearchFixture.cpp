@@ -55,5 +55,6 @@ int SearchFixture::count(const std::string& sql)
 std::string jobArgument(const std::string& path, const std::string& ignore)
 {
     return "-mode jlmcts -conf_str PATH=" + path + (ignore.empty() ? "" : ":IGNORE=" + ignore)
-        + ":SIM_CONTROL=MAX_NODECOUNT:SIM_MAXNODE_COUNT_LIMIT=3000:BOARD_SIZE=7:DO_MCTS_SOLVER=true:KOMI=48.5";
+        + ":SIM_CONTROL=MAX_NODECOUNT:SIM_MAXNODE_COUNT_LIMIT=3000:BOARD_SIZE=7:DO_MCTS_SOLVER=true:KOMI=48."
+          "5";
 }

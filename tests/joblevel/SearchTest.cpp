@@ -1,5 +1,4 @@
 #include "SearchFixture.h"
-
 #include "base/FileIo.h"
 #include "db/JobLevelTables.h"
 #include "joblevel/framework/BfsTag.h"
@@ -73,7 +72,8 @@ TEST_F(SearchTest, AResultBecomesAChildWithItsFirstVisitAndTheValueGoesUpThePath
     EXPECT_EQ(child->x, 0);
     EXPECT_EQ(child->moveNumber, 4);
     EXPECT_EQ(child->comment.str(),
-        "Hashkey: " + std::to_string(f.key(child)) + "\r\nReceive Job 1: W[AA] WR[0.6] CWIN[0] LAST[0] \r\n\r\n");
+        "Hashkey: " + std::to_string(f.key(child))
+            + "\r\nReceive Job 1: W[AA] WR[0.6] CWIN[0] LAST[0] \r\n\r\n");
     EXPECT_EQ(f.edge(child, "MoveCount"), "1");
     EXPECT_EQ(f.edge(child, "JobCount"), "0");
     EXPECT_DOUBLE_EQ(f.edgeNumber(child, "WinRate"), 0.6);
@@ -146,7 +146,8 @@ TEST_F(SearchTest, AnUnreadableResultIsUndoneAndAPositionWhoseJobsKeepFailingIsG
     f.middleware.onAvailableWorker();
     f.middleware.onJobDone(3, 1); // ended without a result
     EXPECT_EQ(f.operations.order.size(), 3u);
-    EXPECT_NE(root->comment.str().find("No further jobs for this position in this run: 3 of its jobs failed.\r\n"),
+    EXPECT_NE(
+        root->comment.str().find("No further jobs for this position in this run: 3 of its jobs failed.\r\n"),
         std::string::npos);
     EXPECT_EQ(f.position(root, "StopExpanding"), 1);
     // Nothing is left to do: the run ended instead of waiting forever.
@@ -262,7 +263,8 @@ TEST_F(SearchTest, ADispatchAtABusyPositionIsRefusedWithACopyOfTheRecord)
     MoveNode* root = f.threeMoves();
     f.start(root);
     EXPECT_FALSE(f.search->algorithm().dispatch(root));
-    EXPECT_NE(root->comment.str().find("ERROR: Dispatch error! Current node is running job."), std::string::npos);
+    EXPECT_NE(
+        root->comment.str().find("ERROR: Dispatch error! Current node is running job."), std::string::npos);
     std::optional<std::string> copy = readWholeFile(f.db.folder / "DebugDispatchRunning.sgf");
     ASSERT_TRUE(copy);
     EXPECT_NE(copy->find(";B[CC]C[Hashkey"), std::string::npos) << *copy;
@@ -274,7 +276,8 @@ TEST_F(SearchTest, LegalMovesFromTheEngineNarrowTheNextJobs)
     MoveNode* root = f.threeMoves();
     f.start(root);
     // Everything is legal at the root except A1 and B1 (bits 0 and 1).
-    f.answer(1, "W[GG] WR[0.5] CWIN[0] LAST[0] CLEGALBITMAP[" + std::to_string(go_bitmap::kFull & ~GoBitmap {3})
+    f.answer(1,
+        "W[GG] WR[0.5] CWIN[0] LAST[0] CLEGALBITMAP[" + std::to_string(go_bitmap::kFull & ~GoBitmap {3})
             + "] RLEGALBITMAP[1]");
     EXPECT_NE(root->comment.str().find("(!) W[A1]W[B1] is inactivated by Job 1.\r\n"), std::string::npos);
     EXPECT_FALSE(readTagValues(root, "BG").empty());
@@ -289,7 +292,8 @@ TEST_F(SearchTest, ABlackMoveOutsideTheParentsRelevanceZoneIsLostWithoutAJob)
     MoveNode* root = TestTree::play(first, 1, 2, 4);
     f.start(root);
     // B[AA] comes back with a zone for the root that holds only B[BB].
-    f.answer(1, "B[AA] WR[0.4] CWIN[0] LAST[0] RRZONEBITMAP[" + std::to_string(go_bitmap::bitOf({1, 1})) + "]");
+    f.answer(
+        1, "B[AA] WR[0.4] CWIN[0] LAST[0] RRZONEBITMAP[" + std::to_string(go_bitmap::bitOf({1, 1})) + "]");
     MoveNode* child = onlyChild(root);
     ASSERT_TRUE(child);
     f.middleware.onAvailableWorker();
@@ -367,7 +371,47 @@ TEST_F(SearchTest, StatisticsAreLabelledByColumn)
     EXPECT_EQ(node[6].first, "WinRate");
     std::vector<framework::NodeStatistics> children = f.search->handler().describeChildren(f.key(root));
     ASSERT_EQ(children.size(), 1u);
-    EXPECT_EQ(children[0][0], (std::pair<std::string, std::string> {"ToHashkey", std::to_string(f.key(child))}));
+    EXPECT_EQ(
+        children[0][0], (std::pair<std::string, std::string> {"ToHashkey", std::to_string(f.key(child))}));
+}
+
+// Records the loops the handler is given; loops are handled by an extension.
+class LoopWatchingHandler : public QorHandler {
+public:
+    using QorHandler::QorHandler;
+    std::vector<QorLoop> loops;
+
+protected:
+    void recordLoops(BaseNode*, const QorResult& result) override
+    {
+        loops.insert(loops.end(), result.loops.begin(), result.loops.end());
+    }
+};
+
+TEST_F(SearchTest, LoopsOfAResultReachTheLoopHook)
+{
+    MoveNode* root = f.threeMoves();
+    SpecificIntegrator<UctHandler, LoopWatchingHandler, QorUctRetriever> integrator(
+        std::make_unique<UctHandler>(*f.db.storage, 0.3, 0.3),
+        std::make_unique<LoopWatchingHandler>(f.settings.go));
+    framework::CommonBfsModules algorithm(f.settings.bfs);
+    algorithm.setIntegrator(&integrator);
+    f.middleware.setJobOperationInterface(&f.operations);
+    algorithm.start(&f.middleware, root);
+    f.answer(1, "W[AA] WR[0.6] CWIN[1] LAST[0] LOOP[AABBCCDD3;EEFF1]");
+    const std::vector<QorLoop>& loops = integrator.getGameHandler().loops;
+    ASSERT_EQ(loops.size(), 2u);
+    EXPECT_EQ(loops[0].depth, 1);
+    EXPECT_EQ(loops[1].points.size(), 4u);
+}
+
+TEST_F(SearchTest, AnSQLiteOnlyRunNeverTouchesMySql)
+{
+    MoveNode* root = f.threeMoves();
+    f.start(root);
+    f.answer(1, "W[AA] WR[1] CWIN[1] LAST[0]");
+    EXPECT_TRUE(f.middleware.isFinalized());
+    EXPECT_TRUE(f.db.recorder->statements.empty());
 }
 
 TEST(RunningTime, MillisecondsArePaddedToThreeDigits)

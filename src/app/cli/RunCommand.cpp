@@ -105,10 +105,11 @@ std::string progressLine(const job_level::JobLevelRun::Progress& p)
 {
     const double seconds = std::chrono::duration<double>(p.elapsed).count();
     const int done = p.jobsSubmitted - p.jobsRunning;
-    std::string line = "jobs " + formatInt(done) + " done, " + formatInt(p.jobsRunning) + " running | positions "
-        + formatInt(p.positionsCreated) + " | root ";
+    std::string line = "jobs " + formatInt(done) + " done, " + formatInt(p.jobsRunning)
+        + " running | positions " + formatInt(p.positionsCreated) + " | root ";
     if (p.rootWinRate)
-        line += "win rate " + formatFixed(*p.rootWinRate, 3) + " for " + (p.rootMover == 1 ? "White" : "Black") + ", ";
+        line += "win rate " + formatFixed(*p.rootWinRate, 3) + " for "
+            + (p.rootMover == 1 ? "White" : "Black") + ", ";
     line += valueText(p.rootValue) + " | " + formatFixed(seconds > 0 ? done / seconds : 0.0, 1) + " jobs/s";
     return line;
 }
@@ -128,7 +129,9 @@ job_level::JobLevelRun::Request makeRequest(const RunOptions& options)
     request.mysql.user = options.mysqlUser;
     request.mysql.database = options.mysqlDatabase;
     request.pool.program = options.engine;
-    request.pool.workers = options.workers > 0 ? options.workers : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    request.pool.workers = options.workers > 0
+        ? options.workers
+        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     request.search.bfs.appName = "JLGo";
     request.search.bfs.appVersion = "1";
     request.search.bfs.jobLimit = options.jobs;

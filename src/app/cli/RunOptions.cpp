@@ -63,7 +63,8 @@ bool positiveNumber(const std::string& text, int& into)
 
 std::string runUsage()
 {
-    return "usage: editor-cli run FILE --node PATH --db sqlite:FILE|sqlite::memory:|mysql://USER@HOST:PORT/NAME\n"
+    return "usage: editor-cli run FILE --node PATH --db "
+           "sqlite:FILE|sqlite::memory:|mysql://USER@HOST:PORT/NAME\n"
            "         [--cache] --engine PROGRAM [--workers N] [--jobs N] [--simulations N] [--out FILE]\n"
            "  PATH: the moves from the root as find prints them (\"1:B[dd] 2:W[ce] 3:B[cc]\")\n"
            "  --cache: keep the tables in an SQLite cache in memory in front of MySQL\n"
@@ -102,7 +103,9 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
         } else if (arg == "--workers" || arg == "--jobs" || arg == "--simulations") {
             if (!value(text))
                 return std::nullopt;
-            int& into = arg == "--workers" ? options.workers : arg == "--jobs" ? options.jobs : options.simulations;
+            int& into = arg == "--workers" ? options.workers
+                : arg == "--jobs"          ? options.jobs
+                                           : options.simulations;
             if (!positiveNumber(text, into)) {
                 error = arg + " needs a positive number, not \"" + text + "\"";
                 return std::nullopt;

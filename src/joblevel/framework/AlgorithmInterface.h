@@ -38,13 +38,17 @@ public:
     // The job will never report (dropped, or ended without a result).
     virtual void onJobDropped(std::int32_t /*jobId*/, std::int32_t /*workerId*/, BaseNode* /*node*/) { }
     virtual void onJobAssignDone(std::int32_t /*jobId*/) { }
-    virtual void onMessageDelayed(std::int32_t /*jobId*/, std::int32_t /*sleep*/, BaseNode* /*node*/, const std::string& /*message*/) { }
+    virtual void onMessageDelayed(
+        std::int32_t /*jobId*/, std::int32_t /*sleep*/, BaseNode* /*node*/, const std::string& /*message*/)
+    {
+    }
 
     Middleware* middleware() const { return middleware_; }
 
     // Submits through the middleware and appends "Submit job %d: %s \r\n"
     // to the node's comment. Returns the job id (0 when nothing was submitted).
-    std::int32_t submitJob(const std::string& appName, const std::string& appVersion, const std::string& argument, BaseNode* node);
+    std::int32_t submitJob(const std::string& appName, const std::string& appVersion,
+        const std::string& argument, BaseNode* node);
 
 protected:
     Middleware* middleware_ = nullptr;

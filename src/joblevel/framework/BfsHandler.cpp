@@ -36,9 +36,10 @@ bool BfsHandler::write(DatabaseAdaptor& target, const std::string& sql, std::uin
     if (code == 0 && target.affectedRows() >= rows)
         return true;
     ++lostWrites_;
-    debugConsole() << "ERROR: Job-level statement " << (code != 0 ? "failed with code " + formatInt(code)
-                                                                   : "changed " + formatUnsigned(target.affectedRows())
-                                                              + " of " + formatUnsigned(rows) + " rows")
+    debugConsole() << "ERROR: Job-level statement "
+                   << (code != 0 ? "failed with code " + formatInt(code)
+                                 : "changed " + formatUnsigned(target.affectedRows()) + " of "
+                                  + formatUnsigned(rows) + " rows")
                    << ": " << sql << "\r\n";
     return false;
 }
@@ -49,8 +50,8 @@ std::string BfsHandler::edgeCondition(DatabaseAdaptor& target, const std::vector
     for (const PathEdge& edge : edges) {
         if (!condition.empty())
             condition += " OR ";
-        condition += "(FromHashkey = " + target.keyLiteral(edge.from) + " AND ToHashkey = "
-            + target.keyLiteral(edge.to) + ")";
+        condition += "(FromHashkey = " + target.keyLiteral(edge.from)
+            + " AND ToHashkey = " + target.keyLiteral(edge.to) + ")";
     }
     return condition;
 }
@@ -87,11 +88,12 @@ bool BfsHandler::insertEdge(const PathEdge& edge, int moveValue)
 void BfsHandler::registerNode(std::optional<PathEdge> edge, std::uint64_t key, int moveValue)
 {
     createPositionIfMissing(key);
-    if (!edge) {
+    if (!edge)
         cache_.incrementParentCount(key);
-        return;
-    }
-    insertEdge(*edge, moveValue);
+    else
+        insertEdge(*edge, moveValue);
+    // The stored edges below the position come into the cache before the
+    // next line position's edge is written, so that it is not written anew.
     faultInChildren(key);
 }
 
@@ -198,8 +200,7 @@ bool BfsHandler::stopsExpanding(std::uint64_t key)
 
 NodeStatistics BfsHandler::describeNode(const PathEdge& edge)
 {
-    return access_.getEdgeFields(
-        edge.from, edge.to, BfsStatements::edgeStatisticsColumns(storage_.fields()));
+    return access_.getEdgeFields(edge.from, edge.to, BfsStatements::edgeStatisticsColumns(storage_.fields()));
 }
 
 std::vector<NodeStatistics> BfsHandler::describeChildren(std::uint64_t key)

@@ -1,7 +1,6 @@
-#include "joblevel/framework/CommonBfsModules.h"
-
 #include "base/DebugConsole.h"
 #include "base/Numbers.h"
+#include "joblevel/framework/CommonBfsModules.h"
 #include "joblevel/framework/GameHandler.h"
 #include "joblevel/framework/GameParser.h"
 #include "joblevel/framework/Integrator.h"
@@ -128,7 +127,8 @@ void CommonBfsModules::recordFailure(BaseNode* node)
     if (++failures_[nodeKey] < settings_.maxFailedJobs)
         return;
     appendComment(node,
-        "No further jobs for this position in this run: " + formatInt(failures_[nodeKey]) + " of its jobs failed.\r\n");
+        "No further jobs for this position in this run: " + formatInt(failures_[nodeKey])
+            + " of its jobs failed.\r\n");
     handler_->setStopExpanding(nodeKey);
     if (!handler_->hasChildren(nodeKey)) {
         // Nothing below it can be selected either: it is left out until the

@@ -1,6 +1,5 @@
-#include "joblevel/framework/CommonBfsModules.h"
-
 #include "base/Numbers.h"
+#include "joblevel/framework/CommonBfsModules.h"
 #include "joblevel/framework/GameHandler.h"
 #include "joblevel/framework/MoveValue.h"
 #include "joblevel/framework/TreeLinks.h"
@@ -67,8 +66,9 @@ MoveNode* CommonBfsModules::childFromTable(BaseNode* parent, const BfsStatements
         return made;
     }
     appendComment(parent,
-        "Error! Cannot find correct move location from DB. ( hashkey: " + formatUnsigned(child.key) + ", move: ("
-            + formatInt(child.moveValue % 1024 % 32) + ", " + formatInt(child.moveValue % 1024 / 32) + ") )\r\n");
+        "Error! Cannot find correct move location from DB. ( hashkey: " + formatUnsigned(child.key)
+            + ", move: (" + formatInt(child.moveValue % 1024 % 32) + ", "
+            + formatInt(child.moveValue % 1024 / 32) + ") )\r\n");
     return nullptr;
 }
 

@@ -45,7 +45,9 @@ public:
     virtual int expansionLimit(BaseNode* node) const;
     virtual std::string getJobInput(std::int32_t /*jobId*/) { return {}; }
     virtual bool needsJobInput() const { return false; }
-    virtual void onJobSubmitted(BaseNode* /*node*/, const std::string& /*argument*/, std::int32_t /*jobId*/) { }
+    virtual void onJobSubmitted(BaseNode* /*node*/, const std::string& /*argument*/, std::int32_t /*jobId*/)
+    {
+    }
     // False rejects a node that selection reached; the selection starts again.
     virtual bool acceptSelected(BaseNode* /*node*/) { return true; }
     // False keeps a decided value from being propagated further up.

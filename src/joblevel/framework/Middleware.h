@@ -46,7 +46,10 @@ public:
     Middleware() = default;
 
     // Not owned; must outlive every run.
-    void setJobOperationInterface(tarn::client::JobOperationInterfaceExtension* operations) { operations_ = operations; }
+    void setJobOperationInterface(tarn::client::JobOperationInterfaceExtension* operations)
+    {
+        operations_ = operations;
+    }
     tarn::client::JobOperationInterfaceExtension* jobOperations() const { return operations_; }
     void setJobSettings(JobSettings settings) { jobSettings_ = std::move(settings); }
     const JobSettings& jobSettings() const { return jobSettings_; }
@@ -60,7 +63,8 @@ public:
 
     // Submits a job for node and records it; the node gets its job mark.
     // Returns the job id (0 when no job operations are set).
-    std::int32_t submitJob(const std::string& appName, const std::string& appVersion, const std::string& argument, BaseNode* node);
+    std::int32_t submitJob(const std::string& appName, const std::string& appVersion,
+        const std::string& argument, BaseNode* node);
 
     // "Pause job-level": results are kept, nothing is dispatched.
     void pause();

@@ -12,8 +12,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // Runs Qt's event loop until done() or a long time passed.
-template <typename Done>
-void processUntil(Done done)
+template <typename Done> void processUntil(Done done)
 {
     QElapsedTimer clock;
     clock.start();
