@@ -18,7 +18,8 @@ using namespace std::chrono_literals;
 // Black to move on a 7 x 7 board where White's group along the lower edge
 // has two eyes: whatever Black plays, White keeps that group and Black
 // cannot own all 49 points that komi 48.5 asks for. The root is proven a
-// White win once every Black move at it has been tried.
+// White win once every Black move at it that matters has been tried: the
+// engine's relevance zone (the group) leaves out the rest.
 MoveNode* forcedWhiteWin(SearchFixture& f)
 {
     std::vector<BoardPoint> black;
@@ -71,7 +72,8 @@ TEST_P(EndToEndTest, TheEngineProvesAForcedPositionThroughTheLocalPool)
     EXPECT_EQ(f.position(root, "WinValue"), 2) << "White wins";
     EXPECT_EQ(f.position(root, "StopExpanding"), 1);
     const std::vector<MoveNode*> children = framework::childPositions(root);
-    ASSERT_GE(children.size(), 10u);
+    ASSERT_FALSE(children.empty());
+    EXPECT_NE(root->comment.str().find("is pruned due to the R-zone of move B["), std::string::npos);
     for (MoveNode* child : children) {
         EXPECT_EQ(child->color, 0);
         EXPECT_EQ(f.position(child, "WinValue"), 2);
