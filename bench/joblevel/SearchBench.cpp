@@ -190,8 +190,8 @@ void applyResults(benchmark::State& state, StorageMode mode, bool inMemory)
     Tables tables;
     if (!tables.open(mode, inMemory, state))
         return;
-    BranchNode* root = createRoot();
-    BaseNode* runRoot = randomLine(root, static_cast<int>(state.range(0)));
+    TreeRoot root = createRoot();
+    BaseNode* runRoot = randomLine(root.get(), static_cast<int>(state.range(0)));
     job_level::GoUctSettings settings;
     settings.bfs.nodeLimit = 1 << 30;
     settings.bfs.maxCores = 2;
@@ -224,9 +224,6 @@ void applyResults(benchmark::State& state, StorageMode mode, bool inMemory)
         search.algorithm().stop();
         search.algorithm().cancelAll();
     }
-    flushAllTags();
-    clearTree(root);
-    delete root;
 }
 
 // A real run from an open position with two workers and the default 3000
@@ -235,10 +232,10 @@ void applyResults(benchmark::State& state, StorageMode mode, bool inMemory)
 void realRunWithTwoWorkers(benchmark::State& state)
 {
     for (auto _ : state) {
-        BranchNode* root = createRoot();
-        addTagValue(root, "SZ", "7");
+        TreeRoot root = createRoot();
+        addTagValue(root.get(), "SZ", "7");
         commitTags();
-        BaseNode* first = job_level::framework::appendMove(root, 0, {3, 3});
+        BaseNode* first = job_level::framework::appendMove(root.get(), 0, {3, 3});
         BaseNode* runRoot = job_level::framework::appendMove(first, 1, {2, 4});
         PollEventLoop loop;
         job_level::JobLevelRun::Request request;
@@ -280,9 +277,6 @@ void realRunWithTwoWorkers(benchmark::State& state)
         state.counters["editor_cpu_s"] = editor;
         state.counters["engines_cpu_s"] = engines;
         state.counters["editor_share_%"] = 100.0 * editor / (editor + engines);
-        flushAllTags();
-        clearTree(root);
-        delete root;
     }
 }
 

@@ -74,7 +74,9 @@ bool JobLevelTables::initialiseSQLite()
     SQLiteAdaptor& cache = storage_.sqlite();
     bool ok = cache.runScript(storage_.settings().scriptFolder / kSQLiteScript);
     ok = addAlgorithmFields(cache) && ok;
-    if (storage_.primary().keepsGoPositions) {
+    // GoPositions serves the tables under every name, so a rename leaves it
+    // in place for the fresh tables.
+    if (storage_.primary().keepsGoPositions && !tableExists(cache, "GoPositions")) {
         ok = cache.execute(kSQLiteGoPositions) == 0 && ok;
         ok = cache.execute(kSQLiteGoPositionsIndex) == 0 && ok;
     }

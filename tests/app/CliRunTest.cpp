@@ -2,6 +2,7 @@
 #include "base/FileIo.h"
 #include "db/SQLiteAdaptor.h"
 #include "db/TestMySql.h"
+#include "support/TempFolder.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -31,19 +32,13 @@ class CliRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("editor-cli-run-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = temp.path();
         previous = fs::current_path();
         fs::current_path(folder); // the run log and the drop log go here
         record = folder / "forced.sgf";
         ASSERT_TRUE(writeFileAtomically(record, kForced));
     }
-    void TearDown() override
-    {
-        fs::current_path(previous);
-        fs::remove_all(folder);
-    }
+    void TearDown() override { fs::current_path(previous); }
     int run(std::vector<std::string> args)
     {
         out.str("");
@@ -56,6 +51,7 @@ protected:
             "--workers", "2", "--simulations", "300", "--out", (folder / "grown.sgf").string()};
     }
 
+    TempFolder temp;
     fs::path folder;
     fs::path previous;
     fs::path record;

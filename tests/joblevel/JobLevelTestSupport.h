@@ -65,20 +65,7 @@ public:
 // A game tree that is torn down with the test.
 class TestTree {
 public:
-    TestTree()
-        : root_(createRoot())
-    {
-    }
-    ~TestTree()
-    {
-        flushAllTags();
-        clearTree(root_);
-        delete root_;
-    }
-    TestTree(const TestTree&) = delete;
-    TestTree& operator=(const TestTree&) = delete;
-
-    BranchNode* root() const { return root_; }
+    BranchNode* root() const { return root_.get(); }
 
     // Appends a move of colour at (x, y) below parent ((-1, -1) a pass).
     static MoveNode* play(BaseNode* parent, int colour, int x, int y)
@@ -93,5 +80,5 @@ public:
     }
 
 private:
-    BranchNode* root_;
+    TreeRoot root_ = createRoot();
 };

@@ -223,7 +223,9 @@ bool BfsHandler::prepareProbeTables()
 {
     JobLevelTables tables(storage_);
     bool ok = tables.renameTables("ProbeMoves", "ProbePositions");
-    ok = tables.initialiseTables(true, false) && ok;
+    // Fresh tables wherever the renamed ones were: MySQL is left alone in
+    // the SQLite-only mode.
+    ok = tables.initialiseTables(storage_.mode() != StorageMode::SQLite, false) && ok;
     ok = tables.renameTables("SingleThreadMoves", "SingleThreadPositions") && ok;
     return tables.createSingleThreadIndexes() && ok;
 }
