@@ -1,6 +1,6 @@
 // The document on a large record: opening it (read, starting node, board)
 // and going to a node at the root and deep in the main line.
-// Run: build/release/bench/game/document_bench
+// Run: build/release/bench/document/document_bench
 #include "base/FileIo.h"
 #include "document/DocumentNavigation.h"
 #include "document/GoEditorDoc.h"

@@ -1,6 +1,6 @@
 // Speed of reading, writing and splitting generated records, and the memory
 // a read tree takes per node.
-// Run: build/release/bench/game/record_bench
+// Run: build/release/bench/record/record_bench
 #include "record/GameTree.h"
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
