@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace job_level {
 namespace {
@@ -115,6 +116,51 @@ TEST_F(SearchTest, ScoresAreWinRatePlusTheExplorationTerm)
     f.search->handler().recomputeScores({f.key(root)});
     EXPECT_NEAR(f.edgeNumber(children[0], "UcbScore"), 0.5 + 0.3 * std::sqrt(std::log(4.0) / 3), 1e-6);
     EXPECT_NEAR(f.edgeNumber(children[1], "UcbScore"), 0.2 + 0.3 * std::sqrt(std::log(4.0) / 1), 1e-6);
+}
+
+// Every stored score agrees with the stored counts: WinRate + K * sqrt(ln N
+// / n) for a visited edge, N the visits of all its siblings.
+void expectScoresMatchTheCounts(DatabaseAdaptor& db, double uctConstant)
+{
+    struct Edge {
+        std::uint64_t from;
+        double winRate;
+        std::int64_t visits;
+        double score;
+    };
+    std::vector<Edge> edges;
+    std::map<std::uint64_t, std::int64_t> totals;
+    ASSERT_EQ(db.query("SELECT FromHashkey, WinRate, MoveCount, UcbScore FROM Moves;"), 0);
+    while (db.fetchRow()) {
+        edges.push_back({db.getUInt64(0), db.getDouble(1), db.getInt64(2), db.getDouble(3)});
+        totals[edges.back().from] += edges.back().visits;
+    }
+    db.freeResult();
+    for (const Edge& edge : edges) {
+        const double total = static_cast<double>(totals[edge.from]);
+        const double expected = edge.visits > 0
+            ? edge.winRate + (total > 1 ? uctConstant * std::sqrt(std::log(total) / edge.visits) : 0.0)
+            : UctHandler::kUnvisitedScore;
+        EXPECT_NEAR(edge.score, expected, 1e-6)
+            << "edge from " << edge.from << " with " << edge.visits << " of " << total << " visits";
+    }
+}
+
+TEST_F(SearchTest, ScoresFollowEveryDispatchAndAnswer)
+{
+    MoveNode* root = f.threeMoves();
+    f.settings.uctConstant = 0.3;
+    f.start(root);
+    expectScoresMatchTheCounts(f.db.primary(), 0.3);
+    f.answer(1, "W[AA] WR[0.5] CWIN[0] LAST[0]");
+    expectScoresMatchTheCounts(f.db.primary(), 0.3);
+    f.middleware.onAvailableWorker(); // jobs 2 (root) and 3 (W[AA])
+    expectScoresMatchTheCounts(f.db.primary(), 0.3);
+    // A second child of the root: the first one's share of the visits shrinks.
+    f.answer(2, "W[BB] WR[0.2] CWIN[0] LAST[0]");
+    expectScoresMatchTheCounts(f.db.primary(), 0.3);
+    f.answer(3, "B[BA] WR[0.7] CWIN[0] LAST[0]");
+    expectScoresMatchTheCounts(f.db.primary(), 0.3);
 }
 
 TEST_F(SearchTest, ADroppedJobIsLoggedAndItsVisitsAreWithdrawn)
@@ -403,6 +449,39 @@ TEST_F(SearchTest, LoopsOfAResultReachTheLoopHook)
     ASSERT_EQ(loops.size(), 2u);
     EXPECT_EQ(loops[0].depth, 1);
     EXPECT_EQ(loops[1].points.size(), 4u);
+}
+
+// Finds every selected position repeated on its own line.
+class AlwaysRepeatingHandler : public QorHandler {
+public:
+    using QorHandler::QorHandler;
+
+protected:
+    bool checkRepetition(BaseNode*) override { return true; }
+};
+
+TEST_F(SearchTest, ASelectionThatIsRejectedEveryTimeGivesUpAfterAFewTries)
+{
+    MoveNode* first = TestTree::play(f.tree.root(), 0, 3, 3);
+    MoveNode* root = TestTree::play(first, 1, 2, 4);
+    SpecificIntegrator<UctHandler, AlwaysRepeatingHandler, QorUctRetriever> integrator(
+        std::make_unique<UctHandler>(*f.db.storage, 0.3, 0.3),
+        std::make_unique<AlwaysRepeatingHandler>(f.settings.go));
+    framework::CommonBfsModules algorithm(f.settings.bfs);
+    algorithm.setIntegrator(&integrator);
+    f.middleware.setJobOperationInterface(&f.operations);
+    algorithm.start(&f.middleware, root);
+    f.answer(1, "B[AA] WR[0.4] CWIN[0] LAST[0]");
+    MoveNode* child = onlyChild(root);
+    ASSERT_TRUE(child);
+    child->comment = "";
+    EXPECT_EQ(algorithm.select(), nullptr);
+    const std::string comment = child->comment.str();
+    std::size_t rejections = 0;
+    for (std::size_t at = comment.find("Select repetitive node."); at != std::string::npos;
+         at = comment.find("Select repetitive node.", at + 1))
+        ++rejections;
+    EXPECT_EQ(rejections, static_cast<std::size_t>(framework::CommonBfsModules::kMaxSelectionRestarts));
 }
 
 TEST_F(SearchTest, AnSQLiteOnlyRunNeverTouchesMySql)
