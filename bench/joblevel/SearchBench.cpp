@@ -1,5 +1,6 @@
 // The job-level search applying results with instant answers, at the end
 // of a line of 10 and of 40 moves, in each storage mode: results per second
+// of wall time (a MariaDB server's work is not in this process's CPU time)
 // and statements per job. Then a real run with two local workers: the
 // editor's share of the time against the engines'.
 //
@@ -286,21 +287,25 @@ BENCHMARK_CAPTURE(applyResults, SQLiteMemory, StorageMode::SQLite, true)
     ->Arg(10)
     ->Arg(40)
     ->Iterations(3000)
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(applyResults, SQLiteFile, StorageMode::SQLite, false)
     ->Arg(10)
     ->Arg(40)
     ->Iterations(3000)
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(applyResults, MariaDB, StorageMode::MySql, true)
     ->Arg(10)
     ->Arg(40)
     ->Iterations(200)
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(applyResults, Cache, StorageMode::SQLiteCache, true)
     ->Arg(10)
     ->Arg(40)
     ->Iterations(3000)
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(realRunWithTwoWorkers)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
 
