@@ -18,6 +18,7 @@
 #include "record/TagTable.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -205,6 +206,7 @@ void applyResults(benchmark::State& state, StorageMode mode, bool inMemory)
         search.algorithm().start(&middleware, runRoot);
         const std::uint64_t statementsBefore = tables.statements();
         std::int64_t results = 0;
+        const auto started = std::chrono::steady_clock::now();
         for (auto _ : state) {
             if (engine.pending.empty())
                 middleware.onAvailableWorker();
@@ -218,8 +220,9 @@ void applyResults(benchmark::State& state, StorageMode mode, bool inMemory)
             middleware.onAvailableWorker();
             ++results;
         }
-        state.counters["results/s"]
-            = benchmark::Counter(static_cast<double>(results), benchmark::Counter::kIsRate);
+        // A rate counter would divide by this process's CPU time.
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        state.counters["results/s"] = static_cast<double>(results) / wall;
         state.counters["statements/job"] = static_cast<double>(tables.statements() - statementsBefore)
             / static_cast<double>(std::max<std::int64_t>(results, 1));
         search.algorithm().stop();
@@ -287,25 +290,21 @@ BENCHMARK_CAPTURE(applyResults, SQLiteMemory, StorageMode::SQLite, true)
     ->Arg(10)
     ->Arg(40)
     ->Iterations(3000)
-    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(applyResults, SQLiteFile, StorageMode::SQLite, false)
     ->Arg(10)
     ->Arg(40)
     ->Iterations(3000)
-    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(applyResults, MariaDB, StorageMode::MySql, true)
     ->Arg(10)
     ->Arg(40)
     ->Iterations(200)
-    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(applyResults, Cache, StorageMode::SQLiteCache, true)
     ->Arg(10)
     ->Arg(40)
     ->Iterations(3000)
-    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(realRunWithTwoWorkers)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
 
