@@ -27,18 +27,38 @@ void BfsIni::selectParameterSet(const std::string& name)
     readFields(fields());
 }
 
-std::string BfsIni::encodeConfig()
+ProviderFields BfsIni::providerFields(std::string& setName)
 {
-    std::string setName = parameterSetName_;
-    return ProviderFields()
-        .add(setName)
+    ProviderFields text;
+    text.add(setName)
         .add(maxCores)
         .add(nodeLimit)
         .add(delayedExpandNodes)
         .add(appName)
         .add(appVersion)
-        .add(sleepTimer)
-        .encode();
+        .add(sleepTimer);
+    return text;
+}
+
+std::string BfsIni::encodeConfig()
+{
+    std::string setName = parameterSetName_;
+    return providerFields(setName).encode();
+}
+
+std::string BfsIni::checkConfig(const std::string& text)
+{
+    std::string setName;
+    std::optional<std::string> name = providerFields(setName).textOf(setName, text);
+    if (!name)
+        return "unreadable settings";
+    bool plain = !name->empty() && name->size() <= 64 && name->front() != '.';
+    for (char c : *name) {
+        bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
+            || c == '-' || c == '.';
+        plain = plain && allowed;
+    }
+    return plain ? std::string() : "parameter set name is not a plain name: \"" + *name + "\"";
 }
 
 bool BfsIni::decodeConfig(const std::string& text)

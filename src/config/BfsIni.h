@@ -7,6 +7,7 @@
 #include <string>
 
 class IniFieldList;
+class ProviderFields;
 
 // "Bfs.ini": parameters of the best-first and proof-number job-level search,
 // kept per parameter set in the section "Parameter-" + set name. The set is
@@ -34,6 +35,9 @@ public:
     // Selects the text's set (saving the current one), then takes the six
     // values from the text; they reach the file at the next save.
     bool decodeConfig(const std::string& text) override;
+    // Refuses a set name that is not a plain name (letters, digits, "_",
+    // "-", "." and at most 64 of them): it becomes a section of the file.
+    std::string checkConfig(const std::string& text) override;
 
     // One member per key, read when the object is created; keys, defaults and
     // write order are listed in fields().
@@ -46,6 +50,8 @@ public:
 
 private:
     IniFieldList fields();
+    // The provider text's fields, the set name bound to setName.
+    ProviderFields providerFields(std::string& setName);
 
     std::string parameterSetName_ = "Base";
 };

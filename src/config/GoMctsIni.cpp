@@ -30,6 +30,22 @@ bool GoMctsIni::decodeConfig(const std::string& text)
     return providerFields().decode(text);
 }
 
+std::string GoMctsIni::checkConfig(const std::string& text)
+{
+    std::optional<std::string> path = providerFields().textOf(logPath, text);
+    if (!path)
+        return "unreadable settings";
+    if (*path == logPath)
+        return {};
+    std::filesystem::path restored(*path);
+    bool safe = !restored.is_absolute() && !restored.has_root_path();
+    for (const auto& part : restored)
+        safe = safe && part != "..";
+    for (char c : *path)
+        safe = safe && static_cast<unsigned char>(c) >= 0x20;
+    return safe ? std::string() : "Log Path outside the working folder: \"" + *path + "\"";
+}
+
 IniFieldList GoMctsIni::fields()
 {
     const std::string parameter = "Parameter";

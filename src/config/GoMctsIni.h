@@ -27,6 +27,9 @@ public:
 
     std::string encodeConfig() override;
     bool decodeConfig(const std::string& text) override;
+    // Refuses a "Log Path" other than the current one unless it is a
+    // relative path that stays below the working folder.
+    std::string checkConfig(const std::string& text) override;
 
     // One member per key, read when the object is created; keys, defaults and
     // write order are listed in fields().

@@ -163,16 +163,15 @@ std::string ProviderFields::encode() const
     return text;
 }
 
-bool ProviderFields::decode(std::string_view text) const
+std::optional<std::vector<ProviderFields::Parsed>> ProviderFields::parse(std::string_view text) const
 {
     std::size_t close = text.find(']');
     if (close == std::string_view::npos)
-        return false;
+        return std::nullopt;
     std::vector<std::string_view> items = split(text.substr(close + 1), ',');
     if (items.size() < members_.size())
-        return false;
+        return std::nullopt;
 
-    using Parsed = std::variant<int, bool, double, std::string, RealMap>;
     std::vector<Parsed> parsed;
     for (std::size_t i = 0; i < members_.size(); ++i) {
         std::string_view item = trimItem(items[i]);
@@ -180,7 +179,7 @@ bool ProviderFields::decode(std::string_view text) const
         if (std::holds_alternative<int*>(member) || std::holds_alternative<bool*>(member)) {
             std::optional<int> number = parseIntItem(item);
             if (!number)
-                return false;
+                return std::nullopt;
             if (std::holds_alternative<int*>(member))
                 parsed.emplace_back(*number);
             else
@@ -188,32 +187,52 @@ bool ProviderFields::decode(std::string_view text) const
         } else if (std::holds_alternative<double*>(member)) {
             std::optional<double> real = parseDouble(item);
             if (!real)
-                return false;
+                return std::nullopt;
             parsed.emplace_back(*real);
         } else if (std::holds_alternative<std::string*>(member)) {
             parsed.emplace_back(unescape(item));
         } else {
             std::optional<RealMap> entries = parseMapItem(item);
             if (!entries)
-                return false;
+                return std::nullopt;
             parsed.emplace_back(std::move(*entries));
         }
     }
+    return parsed;
+}
+
+bool ProviderFields::decode(std::string_view text) const
+{
+    std::optional<std::vector<Parsed>> parsed = parse(text);
+    if (!parsed)
+        return false;
 
     for (std::size_t i = 0; i < members_.size(); ++i) {
         const Member& member = members_[i];
         if (auto* number = std::get_if<int*>(&member))
-            **number = std::get<int>(parsed[i]);
+            **number = std::get<int>((*parsed)[i]);
         else if (auto* flag = std::get_if<bool*>(&member))
-            **flag = std::get<bool>(parsed[i]);
+            **flag = std::get<bool>((*parsed)[i]);
         else if (auto* real = std::get_if<double*>(&member))
-            **real = std::get<double>(parsed[i]);
+            **real = std::get<double>((*parsed)[i]);
         else if (auto* words = std::get_if<std::string*>(&member))
-            **words = std::get<std::string>(parsed[i]);
+            **words = std::get<std::string>((*parsed)[i]);
         else {
-            for (auto& [key, value] : std::get<RealMap>(parsed[i]))
+            for (auto& [key, value] : std::get<RealMap>((*parsed)[i]))
                 (*std::get<RealMap*>(member))[key] = value;
         }
     }
     return true;
+}
+
+std::optional<std::string> ProviderFields::textOf(const std::string& member, std::string_view text) const
+{
+    std::optional<std::vector<Parsed>> parsed = parse(text);
+    if (!parsed)
+        return std::nullopt;
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+        if (auto* words = std::get_if<std::string*>(&members_[i]); words && *words == &member)
+            return std::get<std::string>((*parsed)[i]);
+    }
+    return std::nullopt;
 }

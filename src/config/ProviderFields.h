@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -33,8 +34,16 @@ public:
     std::string encode() const;
     // Parses every field first and assigns only when all of them parse.
     bool decode(std::string_view text) const;
+    // What decode would assign to the text member (bound by add), without
+    // assigning anything; nothing when the text does not decode or the
+    // member is not bound.
+    std::optional<std::string> textOf(const std::string& member, std::string_view text) const;
 
 private:
     using Member = std::variant<int*, bool*, double*, std::string*, RealMap*>;
+    using Parsed = std::variant<int, bool, double, std::string, RealMap>;
+
+    std::optional<std::vector<Parsed>> parse(std::string_view text) const;
+
     std::vector<Member> members_;
 };

@@ -14,6 +14,11 @@ ReplayConfigProvider::~ReplayConfigProvider()
         providers.erase(found);
 }
 
+std::string ReplayConfigProvider::checkConfig(const std::string&)
+{
+    return {};
+}
+
 std::map<std::string, ReplayConfigProvider*>& configProviders()
 {
     static std::map<std::string, ReplayConfigProvider*> providers;

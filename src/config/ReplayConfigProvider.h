@@ -20,6 +20,10 @@ public:
     // Applies a text made by encodeConfig. Returns false and changes nothing
     // when the text lacks a field or a field does not parse.
     virtual bool decodeConfig(const std::string& text) = 0;
+    // Why a text from outside the program (a replay log) must not be given
+    // to decodeConfig; empty when it may. Values that name files or settings
+    // sections are checked here, before anything changes.
+    virtual std::string checkConfig(const std::string& text);
 
     const std::string& providerName() const { return name_; }
 

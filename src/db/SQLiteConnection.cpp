@@ -54,6 +54,19 @@ int SQLiteConnection::open(const std::string& file)
     return code;
 }
 
+int SQLiteConnection::openSalvaging(const std::string& file)
+{
+    close();
+    int code = sqlite3_open_v2(file.c_str(), &database_, SQLITE_OPEN_READONLY, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(database_, "PRAGMA writable_schema = ON;", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(database_, "PRAGMA query_only = ON;", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK)
+        close();
+    return code;
+}
+
 void SQLiteConnection::close()
 {
     releaseCurrent();

@@ -37,6 +37,10 @@ public:
     // and without syncing. Returns 0 or the code of the first failing step;
     // after a failure nothing is left open.
     int open(const std::string& file);
+    // Opens an existing file read-only for reading whatever it still holds:
+    // a file cut short (shorter than its header says) is read up to its end
+    // instead of being refused as malformed. Nothing may be written through it.
+    int openSalvaging(const std::string& file);
     void close();
     bool isOpen() const { return database_ != nullptr; }
     sqlite3* database() const { return database_; }
