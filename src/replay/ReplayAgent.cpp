@@ -183,6 +183,9 @@ void ReplayAgent::playCurrentRow()
 void ReplayAgent::reset()
 {
     replayTrace(0, kLevelEvent) << "ReplayAgent::reset() at " << formatTimestamp(replayNow());
+    // A log holds one run: the next logged run gets a file of its own.
+    if (database_.connectionMode().logs())
+        database_.setPath({});
     database_.disconnect();
     if (currentMode_.id != ReplayMode::kDisabled)
         setCurrentMode(ReplayMode::fromId(ReplayMode::kNone));
@@ -228,6 +231,9 @@ void ReplayAgent::initializeRun()
     database_.connect(currentMode_, environment_.gameType);
     if (currentMode_.logs()) {
         database_.createTables();
+        // One run per log: a second one appended would replay as one run.
+        if (database_.loadInfo())
+            throw std::invalid_argument("the log already holds a run: " + database_.path().string());
         replayLog(kLevelDebug) << "current environment:";
         replayLog(kLevelDebug) << environment_.gameType;
         replayLog(kLevelDebug) << environment_.sgfData;

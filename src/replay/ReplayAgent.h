@@ -100,7 +100,8 @@ public:
     bool initialize();
     // The run ended (after the algorithm's finalize, or the log ran out).
     void finalize();
-    // Back to NONE with the database closed and the target mode LOG.
+    // Back to NONE with the database closed and the target mode LOG. After
+    // a logged run the log's path is forgotten, so the next run gets a new log.
     void reset();
 
     // "REPLAY/UCT" and "REPLAY/MCTS" share the UCT run: an entry point

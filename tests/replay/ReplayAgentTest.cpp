@@ -41,10 +41,11 @@ protected:
         grid.onJobDropped(103, 3);
         grid.onAvailableWorker();
         grid.onMessage(104, "'); DROP TABLE JobLog; --");
+        std::filesystem::path log = agent().database().path();
         agent().finalize();
         EXPECT_EQ(agent().currentMode().id, ReplayMode::kNone);
         EXPECT_EQ(agent().targetMode().id, ReplayMode::kLog);
-        return agent().database().path();
+        return log;
     }
 
     // Opens the log and starts its replay through the registered entry point.
@@ -161,6 +162,23 @@ TEST_F(ReplayAgentTest, AReplayOfAnotherGameDoesNotStart)
     EXPECT_TRUE(replayed.journal.empty()) << "the run went on although the log did not fit";
     EXPECT_NE(
         console.text().find("[error] initialize(): verifyLogInfo: environment mismatch"), std::string::npos);
+    EXPECT_EQ(agent().currentMode().id, ReplayMode::kNone);
+}
+
+TEST_F(ReplayAgentTest, EveryLoggedRunGetsALogOfItsOwn)
+{
+    setReplayClock([] { return LocalTime {2024, 3, 7, 14, 5, 9, 0}; });
+    ScriptedSearch first(agent().jobOperationAgent(), 1);
+    std::filesystem::path firstLog = recordRun(first);
+    setReplayClock([] { return LocalTime {2024, 3, 7, 14, 5, 10, 0}; });
+    ScriptedSearch second(agent().jobOperationAgent(), 1);
+    std::filesystem::path secondLog = recordRun(second);
+    EXPECT_NE(firstLog, secondLog);
+
+    agent().database().setPath(firstLog);
+    EXPECT_TRUE(agent().initialize()) << "a logging problem does not stop a live run";
+    EXPECT_NE(console.text().find("[error] initialize(): the log already holds a run: " + firstLog.string()),
+        std::string::npos);
     EXPECT_EQ(agent().currentMode().id, ReplayMode::kNone);
 }
 
