@@ -62,6 +62,14 @@ public:
 const std::string kResult
     = "B[DC] WR[0.4123] CWIN[0] LAST[0] CLEGALBITMAP[0x1ffffffffffff] RLEGALBITMAP[0x1ffffffffffff]";
 
+BaseNode* runRootNode = nullptr;
+
+// The root of the benchmark's run: the last move of its record.
+BaseNode* runRoot()
+{
+    return runRootNode;
+}
+
 // Settings, a document with a run's record, and the agent enabled on them.
 class Bench {
 public:
@@ -73,6 +81,7 @@ public:
         settings_ = std::make_unique<IniSettings>(folder_ / "ini");
         std::ofstream(folder_ / "record.sgf") << "(;GM[1]SZ[7]JLALG[UCT];B[dd];W[cc])";
         document_.openDocument(folder_ / "record.sgf");
+        runRootNode = document_.root()->down->down;
         ReplayAgent& agent = replayAgent();
         agent.database().setLogFolder(folder_ / "log");
         agent.setDocument(&document_);
@@ -98,7 +107,7 @@ public:
         CountingSearch search(agent.jobOperationAgent());
         agent.middlewareEventAgent().setTarget(&search);
         agent.setDatabasePath({});
-        agent.initialize();
+        agent.initialize(runRoot());
         for (int i = 0; i < jobs; ++i) {
             agent.middlewareEventAgent().onAvailableWorker();
             agent.middlewareEventAgent().onMessage(search.lastId, kResult);
@@ -126,7 +135,7 @@ void BM_OneJob(benchmark::State& state, bool logging)
     CountingSearch search(agent.jobOperationAgent());
     agent.middlewareEventAgent().setTarget(&search);
     if (logging) {
-        agent.initialize();
+        agent.initialize(runRoot());
         if (!agent.currentMode().logs())
             state.SkipWithError("not logging");
     } else {
@@ -166,7 +175,7 @@ void BM_ReplayLog(benchmark::State& state)
         agent.middlewareEventAgent().setTarget(&search);
         agent.setTargetMode(ReplayMode::fromId(ReplayMode::kReplayUct));
         agent.setDatabasePath(log);
-        agent.initialize();
+        agent.initialize(runRoot());
         search.onAvailableWorker();
         while (agent.wantsReplayStep()) {
             agent.processNextReplay();

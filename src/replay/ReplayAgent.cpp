@@ -194,7 +194,7 @@ void ReplayAgent::reset()
     setTargetMode(ReplayMode::fromId(ReplayMode::kLog));
 }
 
-bool ReplayAgent::initialize()
+bool ReplayAgent::initialize(BaseNode* runRoot)
 {
     if (currentMode_.id == ReplayMode::kDisabled)
         return true;
@@ -207,7 +207,7 @@ bool ReplayAgent::initialize()
         replayLog(kLevelDebug) << "initialize(): no target mode, ReplayAgent will not start";
     } else {
         try {
-            initializeRun();
+            initializeRun(runRoot);
         } catch (const std::invalid_argument& error) {
             replayLog(kLevelError) << "initialize(): " << error.what();
             reset();
@@ -219,13 +219,13 @@ bool ReplayAgent::initialize()
     return started;
 }
 
-void ReplayAgent::initializeRun()
+void ReplayAgent::initializeRun(BaseNode* runRoot)
 {
     liveEvents_ = !targetMode_.replays();
     raiseAgentEvent(event_code::kAgentInitialize + event_code::kBefore);
-    if (!document_)
-        throw std::invalid_argument("no document to run on");
-    environment_ = gatherEnvironment(*document_);
+    if (!runRoot)
+        throw std::invalid_argument("no root to run on");
+    environment_ = gatherEnvironment(*runRoot);
     setCurrentMode(targetMode_);
     setRunnable(true);
     database_.connect(currentMode_, environment_.gameType);
@@ -322,7 +322,8 @@ void ReplayAgent::setDatabasePath(const std::filesystem::path& path)
 
 void ReplayAgent::loadLogInfo()
 {
-    std::optional<ReplayEnvironment> logged = database_.loadInfo();
+    loggedEnvironment_ = database_.loadInfo();
+    const std::optional<ReplayEnvironment>& logged = loggedEnvironment_;
     if (!logged) {
         replayLog(kLevelInfo) << "warning: replay LogInfo not loaded.";
         replayLog(kLevelInfo) << "ReplayAgent may start under wrong configuration.";

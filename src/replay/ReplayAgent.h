@@ -62,14 +62,17 @@ public:
     // The row the next step or submitted job takes; nothing at the end of the log.
     const std::optional<ReplayLogRow>& nextRow() const { return nextRow_; }
     const ReplayEnvironment& environment() const { return environment_; }
+    // The environment saved in the log last opened for replay.
+    const std::optional<ReplayEnvironment>& loggedEnvironment() const { return loggedEnvironment_; }
     // Whether events now carry the live flag (0x80 in the low byte): outside
     // a replay. Recomputed when a run enters and when it is finalised.
     bool liveEvents() const { return liveEvents_; }
     // What the idle pump asks: a replay is on and may advance.
     bool wantsReplayStep() const { return currentMode_.replays() && runnable_; }
 
-    // The active document: its game tree is the run's SgfData, its current
-    // node the @-variables' node. Not owned; nullptr for none.
+    // The active document: its current node is the @-variables' node, a
+    // node finder moves it, and a log's game is opened in it when it is
+    // empty. Not owned; nullptr for none.
     void setDocument(CBaseEditorDoc* document) { document_ = document; }
     CBaseEditorDoc* document() const { return document_; }
     // How node listeners read a node's information; empty when the run's
@@ -95,9 +98,9 @@ public:
     void startReplay();
     // One replay step: the next log row is played.
     void processNextReplay();
-    // The run starts (the middleware initializes the algorithm). False when
-    // it must not start: a replay whose log cannot be used.
-    bool initialize();
+    // The run at runRoot starts (the middleware initializes the algorithm).
+    // False when it must not start: a replay whose log cannot be used.
+    bool initialize(BaseNode* runRoot);
     // The run ended (after the algorithm's finalize, or the log ran out).
     void finalize();
     // Back to NONE with the database closed and the target mode LOG. After
@@ -123,7 +126,7 @@ private:
     void readNextRow();
     void playCurrentRow();
     void loadLogInfo();
-    void initializeRun();
+    void initializeRun(BaseNode* runRoot);
     void raiseAgentEvent(std::uint32_t code) const;
 
     ReplayMode currentMode_;
@@ -132,6 +135,7 @@ private:
     bool runActive_ = false;
     bool liveEvents_ = true;
     ReplayEnvironment environment_;
+    std::optional<ReplayEnvironment> loggedEnvironment_;
     ReplayLogRow currentRow_;
     std::optional<ReplayLogRow> nextRow_;
     std::map<std::string, EntryPoint> entryPoints_;

@@ -3,12 +3,14 @@
 #include "config/BfsIni.h"
 #include "config/IniSettings.h"
 #include "config/ReplayConfigProvider.h"
-#include "document/CBaseEditorDoc.h"
+#include "record/GameTree.h"
 #include "record/GoSgfSerializer.h"
 #include "record/TagTable.h"
 #include "replay/ReplayDebugOutput.h"
 #include "replay/ReplayMode.h"
+#include "replay/ReplayNodePath.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -129,16 +131,16 @@ std::string_view sgfNodeHead(std::string_view node)
     return node.substr(0, close + 1);
 }
 
-ReplayEnvironment gatherEnvironment(CBaseEditorDoc& document)
+ReplayEnvironment gatherEnvironment(BaseNode& runRoot)
 {
     ReplayEnvironment environment;
     environment.gameType = bfsIni().parameterSetName();
-    BranchNode* root = document.root();
+    BranchNode* root = topOfTree(&runRoot);
     std::vector<std::string>* algorithm = root ? tagValues(root, "JLALG") : nullptr;
     if (!algorithm || algorithm->empty())
         throw std::invalid_argument("JLALG not found! UCT or PNS?");
     // Taken before writing the record, which flushes the tag cache.
-    environment.arguments = "MODE:" + algorithm->front();
+    environment.arguments = "MODE:" + algorithm->front() + " ROOT:" + replayNodePath(&runRoot);
     environment.sgfData = writeSgf(root, GoSgfSerializer());
     for (const auto& [name, provider] : configProviders())
         environment.arguments += " " + name + ":" + provider->encodeConfig();
@@ -167,6 +169,15 @@ void verifyEnvironment(const ReplayEnvironment& current, const ReplayEnvironment
     }
 }
 
+std::optional<std::string> argumentValue(std::string_view arguments, std::string_view key)
+{
+    for (std::string_view token : splitAtBlanks(arguments)) {
+        if (token.find(':') != std::string_view::npos && keyOf(token) == key)
+            return std::string(valueOf(token));
+    }
+    return std::nullopt;
+}
+
 std::optional<ReplayMode> restoreSettings(const std::string& arguments)
 {
     std::optional<ReplayMode> mode;
@@ -186,6 +197,8 @@ std::optional<ReplayMode> restoreSettings(const std::string& arguments)
             }
             continue;
         }
+        if (key == "ROOT")
+            continue;
         auto provider = configProviders().find(key);
         if (provider == configProviders().end()) {
             replayLog(kLevelError) << "ConfigProvider not exists: " << token;

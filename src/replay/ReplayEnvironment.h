@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-class CBaseEditorDoc;
+class BaseNode;
 
 namespace job_level {
 
@@ -17,17 +17,18 @@ struct ReplayEnvironment {
     std::string gameType;
     // The document's game tree as SGF.
     std::string sgfData;
-    // "MODE:" and the root's JLALG value, then " KEY:TEXT" for every
-    // settings provider in name order.
+    // "MODE:" and the record root's JLALG value, " ROOT:" and where the
+    // run's root stands in the record (ReplayNodePath.h), then " KEY:TEXT"
+    // for every settings provider in name order.
     std::string arguments;
 
     friend bool operator==(const ReplayEnvironment&, const ReplayEnvironment&) = default;
 };
 
-// The environment of a run from the document and the live settings.
-// std::invalid_argument "JLALG not found! UCT or PNS?" when the root has no
-// JLALG property.
-ReplayEnvironment gatherEnvironment(CBaseEditorDoc& document);
+// The environment of a run at runRoot from its record and the live
+// settings. std::invalid_argument "JLALG not found! UCT or PNS?" when the
+// record's root has no JLALG property.
+ReplayEnvironment gatherEnvironment(BaseNode& runRoot);
 
 // Compares a logged environment with the current one, writing warnings for
 // differences that may be harmless; std::invalid_argument
@@ -38,10 +39,13 @@ void verifyEnvironment(const ReplayEnvironment& current, const ReplayEnvironment
 // when there is no "[" after the first character or no "]".
 std::string_view sgfNodeHead(std::string_view node);
 
+// The value of the first KEY:VALUE token of a log's Arguments with the key.
+std::optional<std::string> argumentValue(std::string_view arguments, std::string_view key);
+
 // Applies the settings saved in a log's Arguments: the MODE token gives the
-// returned target mode, every other KEY:TEXT token is decoded by the
-// settings provider of that name once the provider accepts it. Each applied
-// or refused token is reported on the replay output.
+// returned target mode, every KEY:TEXT token but MODE and ROOT is decoded by
+// the settings provider of that name once the provider accepts it. Each
+// applied or refused token is reported on the replay output.
 std::optional<ReplayMode> restoreSettings(const std::string& arguments);
 
 } // namespace job_level

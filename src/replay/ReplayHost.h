@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/DocumentHost.h"
+#include "base/MessageBox.h"
 
 #include <string>
 

@@ -14,6 +14,7 @@
 #include "grid/JobOperationInterfaceExtension.h"
 #include "grid/MiddlewareEventInterface.h"
 #include "record/StatusTextSink.h"
+#include "replay/ReplayHost.h"
 #include "ui/board/BoardViewHost.h"
 #include "ui/common/CommandIds.h"
 #include "ui/dialogs/FrameDialogs.h"

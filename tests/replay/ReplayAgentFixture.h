@@ -1,7 +1,6 @@
 #pragma once
 
 #include "config/IniSettings.h"
-#include "config/TempFolder.h"
 #include "document/GoEditorDoc.h"
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
@@ -10,6 +9,7 @@
 #include "replay/NodeListener.h"
 #include "replay/ReplayAgent.h"
 #include "replay/ReplayOutputFixture.h"
+#include "support/TempFolder.h"
 
 #include <memory>
 #include <string>

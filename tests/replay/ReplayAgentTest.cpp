@@ -21,13 +21,21 @@ protected:
     }
 
     ReplayAgent& agent() { return replayAgent(); }
+    // The last move of the main line.
+    BaseNode* runRoot()
+    {
+        BaseNode* node = document.root();
+        while (node->down)
+            node = node->down;
+        return node;
+    }
 
     // A live run through the proxies while logging: three workers, results
     // that arrive out of order, a drop, and texts that need quoting.
     std::filesystem::path recordRun(ScriptedSearch& search)
     {
         agent().middlewareEventAgent().setTarget(&search);
-        EXPECT_TRUE(agent().initialize());
+        EXPECT_TRUE(agent().initialize(runRoot()));
         EXPECT_EQ(agent().currentMode().id, ReplayMode::kLog);
         search.onAvailableWorker(); // the middleware's first dispatch, not through the proxy
         MiddlewareEventInterfaceAgent& grid = agent().middlewareEventAgent();
@@ -55,7 +63,7 @@ protected:
         agent().setDatabasePath(log);
         EXPECT_EQ(agent().targetMode().id, ReplayMode::kReplayUct) << "restored from the log's MODE:UCT";
         agent().registerEntryPoint("REPLAY/UCT", [&] {
-            if (agent().initialize())
+            if (agent().initialize(runRoot()))
                 search.onAvailableWorker();
         });
         agent().startReplay();
@@ -176,7 +184,7 @@ TEST_F(ReplayAgentTest, EveryLoggedRunGetsALogOfItsOwn)
     EXPECT_NE(firstLog, secondLog);
 
     agent().database().setPath(firstLog);
-    EXPECT_TRUE(agent().initialize()) << "a logging problem does not stop a live run";
+    EXPECT_TRUE(agent().initialize(runRoot())) << "a logging problem does not stop a live run";
     EXPECT_NE(console.text().find("[error] initialize(): the log already holds a run: " + firstLog.string()),
         std::string::npos);
     EXPECT_EQ(agent().currentMode().id, ReplayMode::kNone);
@@ -184,9 +192,9 @@ TEST_F(ReplayAgentTest, EveryLoggedRunGetsALogOfItsOwn)
 
 TEST_F(ReplayAgentTest, InitializingTwiceChangesNothing)
 {
-    ASSERT_TRUE(agent().initialize());
+    ASSERT_TRUE(agent().initialize(runRoot()));
     std::filesystem::path log = agent().database().path();
-    EXPECT_TRUE(agent().initialize());
+    EXPECT_TRUE(agent().initialize(runRoot()));
     EXPECT_NE(console.text().find("[error] initialize(): nothing to initialize"), std::string::npos);
     EXPECT_EQ(agent().currentMode().id, ReplayMode::kLog);
     EXPECT_EQ(agent().database().path(), log);
@@ -242,7 +250,7 @@ TEST_F(ReplayAgentTest, EventsOfALoggedRunAreLive)
     recorder.enable();
     ScriptedSearch live(agent().jobOperationAgent(), 1);
     agent().middlewareEventAgent().setTarget(&live);
-    ASSERT_TRUE(agent().initialize());
+    ASSERT_TRUE(agent().initialize(runRoot()));
     agent().middlewareEventAgent().onAvailableWorker();
     recorder.disable();
     // initialize before/after around the mode and runnable changes, then

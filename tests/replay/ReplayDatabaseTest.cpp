@@ -1,7 +1,7 @@
 #include "replay/ReplayDatabase.h"
 
-#include "config/TempFolder.h"
 #include "replay/ReplayOutputFixture.h"
+#include "support/TempFolder.h"
 
 #include <csignal>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "replay/ReplayDebugOutput.h"
 
 #include "base/FileIo.h"
-#include "config/TempFolder.h"
 #include "replay/ReplayOutputFixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -31,11 +31,11 @@ TEST_F(ReplayEnvironmentTest, GathersGameTypeRecordAndSettings)
 {
     openRecord("(;GM[1]SZ[7]JLALG[UCT]JLDBNAME[jl];B[dd];W[cc])");
     bfsIni().selectParameterSet("Go");
-    ReplayEnvironment environment = gatherEnvironment(document);
+    ReplayEnvironment environment = gatherEnvironment(*document.root()->down->down);
     EXPECT_EQ(environment.gameType, "Go");
     EXPECT_EQ(environment.sgfData, writeSgf(document.root(), serializer));
     EXPECT_EQ(environment.arguments,
-        "MODE:UCT BFS:" + bfsIni().encodeConfig() + " C6MCTS:" + connect6MctsIni().encodeConfig()
+        "MODE:UCT ROOT:0.0 BFS:" + bfsIni().encodeConfig() + " C6MCTS:" + connect6MctsIni().encodeConfig()
             + " C6PNS:" + connect6PnsIni().encodeConfig() + " GOMCTS:" + goMctsIni().encodeConfig());
 }
 
@@ -43,7 +43,7 @@ TEST_F(ReplayEnvironmentTest, ARecordWithoutAlgorithmCannotBeLogged)
 {
     openRecord("(;GM[1]SZ[7];B[dd])");
     try {
-        gatherEnvironment(document);
+        gatherEnvironment(*document.root()->down);
         ADD_FAILURE() << "gathered";
     } catch (const std::invalid_argument& error) {
         EXPECT_STREQ(error.what(), "JLALG not found! UCT or PNS?");
@@ -60,7 +60,7 @@ TEST_F(ReplayEnvironmentTest, NodeHeads)
 
 TEST_F(ReplayEnvironmentTest, VerificationSeparatesHarmlessFromFatalDifferences)
 {
-    const ReplayEnvironment logged {"Go", "(;GM[1]SZ[7];B[DD]C[first];W[CC])", "MODE:UCT BFS:[1]Go,1"};
+    const ReplayEnvironment logged {"Go", "(;GM[1]SZ[7];B[DD]C[first];W[CC])", "MODE:UCT ROOT:0 BFS:[1]Go,1"};
     struct Case {
         ReplayEnvironment current;
         const char* failure;
@@ -78,12 +78,14 @@ TEST_F(ReplayEnvironmentTest, VerificationSeparatesHarmlessFromFatalDifferences)
             "SGF mismatch!"},
         {{"Base", logged.sgfData, logged.arguments}, "verifyLogInfo: environment mismatch",
             "GameType mismatch!"},
-        {{"Go", logged.sgfData, "MODE:MCTS BFS:[1]Go,1"}, "", ""},
-        {{"Go", logged.sgfData, "MODE:PNS BFS:[1]Go,1"}, "verifyLogInfo: environment mismatch",
+        {{"Go", logged.sgfData, "MODE:MCTS ROOT:0 BFS:[1]Go,1"}, "", ""},
+        {{"Go", logged.sgfData, "MODE:PNS ROOT:0 BFS:[1]Go,1"}, "verifyLogInfo: environment mismatch",
             "Arguments mismatch!"},
-        {{"Go", logged.sgfData, "MODE:UCT BFS:[1]Go,2"}, "verifyLogInfo: environment mismatch",
+        {{"Go", logged.sgfData, "MODE:UCT ROOT:0 BFS:[1]Go,2"}, "verifyLogInfo: environment mismatch",
             "Arguments mismatch!"},
         {{"Go", logged.sgfData, "MODE:UCT GOMCTS:[1]0.3"}, "", ""},
+        {{"Go", logged.sgfData, "MODE:UCT ROOT:0.0 BFS:[1]Go,1"}, "verifyLogInfo: environment mismatch",
+            "Arguments mismatch!"},
     };
     for (const Case& c : cases) {
         console.clear();
@@ -120,7 +122,7 @@ TEST_F(ReplayEnvironmentTest, RestoringSettingsAppliesOnlyWhatTheProvidersAccept
     std::string evilSet = bfs;
     evilSet.replace(evilSet.find("Go"), 2, "Go%0A[Injected]");
 
-    std::optional<ReplayMode> mode = restoreSettings("MODE:UCT BFS:" + bfs + " GOMCTS:" + unsafePath
+    std::optional<ReplayMode> mode = restoreSettings("MODE:UCT ROOT:0.1 BFS:" + bfs + " GOMCTS:" + unsafePath
         + " GOMCTS:" + escapingPath + " BFS:" + evilSet + " plain XYZ:1");
     ASSERT_TRUE(mode);
     EXPECT_EQ(mode->id, ReplayMode::kReplayUct);
@@ -139,6 +141,9 @@ TEST_F(ReplayEnvironmentTest, RestoringSettingsAppliesOnlyWhatTheProvidersAccept
         << text;
     EXPECT_NE(text.find("[error] wrong argument format: plain"), std::string::npos);
     EXPECT_NE(text.find("[error] ConfigProvider not exists: XYZ:1"), std::string::npos);
+    EXPECT_EQ(text.find("ROOT"), std::string::npos) << "the run's root is no setting";
+    EXPECT_EQ(argumentValue("MODE:UCT ROOT:0.1 BFS:x", "ROOT"), "0.1");
+    EXPECT_EQ(argumentValue("MODE:UCT", "ROOT"), std::nullopt);
 }
 
 TEST(ReplayModeTest, ModesByIdAndByText)
