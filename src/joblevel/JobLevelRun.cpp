@@ -74,13 +74,21 @@ bool JobLevelRun::start(BaseNode* root, std::string& error)
         return false;
     }
     pool_ = std::make_unique<tarn::client::LocalWorkerPool>(loop_, request_.pool);
-    pool_->setEventListener(&middleware_);
-    middleware_.setJobOperationInterface(pool_.get());
-    middleware_.setJobSettings(request_.jobs);
     search_ = std::make_unique<GoUctSearch>(*storage_, request_.search);
+    tarn::client::JobOperationInterfaceExtension* operations = pool_.get();
+    framework::MiddlewareEventInterface* listener = &middleware_;
+    framework::AlgorithmInterface* algorithm = &search_->algorithm();
+    if (RunInterposer* interposer = request_.interposer) {
+        operations = &interposer->jobOperationsFor(*operations);
+        listener = &interposer->eventListenerFor(*listener);
+        algorithm = &interposer->algorithmFor(*algorithm);
+    }
+    pool_->setEventListener(listener);
+    middleware_.setJobOperationInterface(operations);
+    middleware_.setJobSettings(request_.jobs);
     root_ = root;
     started_ = std::chrono::steady_clock::now();
-    search_->algorithm().start(&middleware_, root);
+    algorithm->start(&middleware_, root);
     if (!search_->algorithm().isRunning() && !middleware_.isFinalized()) {
         error = "the search could not start (see the diagnostics with --verbose)";
         return false;

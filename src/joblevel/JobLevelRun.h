@@ -6,6 +6,7 @@
 #include "db/SQLiteAdaptor.h"
 #include "grid/LocalWorkerPool.h"
 #include "joblevel/GoUctSearch.h"
+#include "joblevel/RunInterposer.h"
 #include "joblevel/framework/Middleware.h"
 
 #include <chrono>
@@ -37,6 +38,9 @@ public:
         tarn::client::LocalWorkerPool::Settings pool;
         GoUctSettings search;
         framework::JobSettings jobs;
+        // Stands between the middleware, the search and the workers when
+        // set (the replay agent); not owned, must outlive the run.
+        RunInterposer* interposer = nullptr;
     };
 
     struct Progress {

@@ -3,10 +3,12 @@
 #include "base/Numbers.h"
 #include "config/BfsIni.h"
 #include "config/IniSettings.h"
+#include "joblevel/framework/CommonBfsModules.h"
 #include "replay/DemoListeners.h"
 #include "replay/ReplayClock.h"
 #include "replay/ReplayDebugOutput.h"
 #include "replay/ReplayHost.h"
+#include "replay/ReplayNodeInformation.h"
 
 #include <stdexcept>
 
@@ -27,11 +29,46 @@ ReplayAgent::ReplayAgent()
     , targetMode_(ReplayMode::fromId(ReplayMode::kLog))
     , jobOperationAgent_(*this)
     , middlewareEventAgent_(*this)
+    , algorithmAgent_(*this)
 {
     createDemoListeners();
 }
 
 ReplayAgent::~ReplayAgent() = default;
+
+tarn::client::JobOperationInterfaceExtension& ReplayAgent::jobOperationsFor(
+    tarn::client::JobOperationInterfaceExtension& workers)
+{
+    jobOperationAgent_.setTarget(&workers);
+    return jobOperationAgent_;
+}
+
+framework::MiddlewareEventInterface& ReplayAgent::eventListenerFor(
+    framework::MiddlewareEventInterface& middleware)
+{
+    middlewareEventAgent_.setTarget(&middleware);
+    return middlewareEventAgent_;
+}
+
+framework::AlgorithmInterface& ReplayAgent::algorithmFor(framework::AlgorithmInterface& search)
+{
+    algorithmAgent_.setTarget(&search);
+    if (auto* bestFirst = dynamic_cast<framework::CommonBfsModules*>(&search))
+        nodeInformation_ = [bestFirst](BaseNode* node) { return nodeInformationOf(*bestFirst, node); };
+    else
+        nodeInformation_ = {};
+    return algorithmAgent_;
+}
+
+void ReplayAgent::releaseRun()
+{
+    jobOperationAgent_.setTarget(nullptr);
+    middlewareEventAgent_.setTarget(nullptr);
+    algorithmAgent_.setTarget(nullptr);
+    nodeInformation_ = {};
+    lastNewNode_ = nullptr;
+    runActive_ = false;
+}
 
 bool ReplayAgent::enable()
 {
@@ -310,6 +347,8 @@ void ReplayAgent::setDatabasePath(const std::filesystem::path& path)
                                << "; the log is not changed";
         return;
     }
+    // What an earlier log held must not pass for this one's.
+    loggedEnvironment_.reset();
     try {
         database_.disconnect();
         database_.setPath(path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "joblevel/RunInterposer.h"
+#include "replay/AlgorithmInterfaceAgent.h"
 #include "replay/JobOperationInterfaceAgent.h"
 #include "replay/MiddlewareEventInterfaceAgent.h"
 #include "replay/NodeListener.h"
@@ -30,14 +32,14 @@ namespace job_level {
 // operations below are its entry points and catch them, reporting on the
 // replay output (replayOutput()) and resetting the agent where a run cannot
 // go on. None of them throws.
-class ReplayAgent {
+class ReplayAgent : public RunInterposer {
 public:
     // Starts a job-level run of one kind (the Go document registers the UCT run).
     using EntryPoint = std::function<void()>;
     using NodeInformationSource = std::function<NodeInformationList(BaseNode*)>;
 
     ReplayAgent();
-    ~ReplayAgent();
+    ~ReplayAgent() override;
     ReplayAgent(const ReplayAgent&) = delete;
     ReplayAgent& operator=(const ReplayAgent&) = delete;
 
@@ -83,9 +85,21 @@ public:
     BaseNode* lastNewNode() const { return lastNewNode_; }
     void setLastNewNode(BaseNode* node) { lastNewNode_ = node; }
 
-    // The proxies: the middleware's job operations and the job events' listener.
+    // The proxies: the middleware's job operations, the job events'
+    // listener and the algorithm the middleware runs.
     JobOperationInterfaceAgent& jobOperationAgent() { return jobOperationAgent_; }
     MiddlewareEventInterfaceAgent& middlewareEventAgent() { return middlewareEventAgent_; }
+    AlgorithmInterfaceAgent& algorithmAgent() { return algorithmAgent_; }
+    // A run puts the proxies in its chain, each in front of the real part
+    // (which must outlive the run). A best-first search also becomes the
+    // node listeners' source of node information.
+    tarn::client::JobOperationInterfaceExtension& jobOperationsFor(
+        tarn::client::JobOperationInterfaceExtension& workers) override;
+    framework::MiddlewareEventInterface& eventListenerFor(
+        framework::MiddlewareEventInterface& middleware) override;
+    framework::AlgorithmInterface& algorithmFor(framework::AlgorithmInterface& search) override;
+    // Takes the proxies out of the ended run's chain (their real parts go with it).
+    void releaseRun();
 
     ReplayDatabase& database() { return database_; }
     // Opens a log for replay (a non-empty path): checks its game type,
@@ -142,6 +156,7 @@ private:
     ReplayDatabase database_;
     JobOperationInterfaceAgent jobOperationAgent_;
     MiddlewareEventInterfaceAgent middlewareEventAgent_;
+    AlgorithmInterfaceAgent algorithmAgent_;
     CBaseEditorDoc* document_ = nullptr;
     NodeInformationSource nodeInformation_;
     BaseNode* lastNewNode_ = nullptr;

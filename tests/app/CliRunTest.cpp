@@ -45,6 +45,12 @@ protected:
         err.str("");
         return runRunCommand(args, out, err);
     }
+    int replay(std::vector<std::string> args)
+    {
+        out.str("");
+        err.str("");
+        return runReplayCommand(args, out, err);
+    }
     std::vector<std::string> forcedRun(const std::string& database)
     {
         return {record.string(), "--node", kForcedRoot, "--db", database, "--engine", EDITOR_GO_ENGINE,
@@ -163,6 +169,74 @@ TEST_F(CliRunTest, AMySqlPasswordComesFromTheEnvironmentOnly)
     EXPECT_EQ(run(args), 0) << err.str();
     EXPECT_NE(out.str().find("root: proven: White wins"), std::string::npos) << out.str();
     ::unsetenv("EDITOR_DB_PASSWORD");
+}
+
+// The record without the line that tells how long the run took.
+std::string withoutRunningTime(const fs::path& file)
+{
+    std::optional<std::string> text = readWholeFile(file);
+    if (!text)
+        return "(unreadable)";
+    const std::size_t line = text->find("Total running time is");
+    if (line != std::string::npos)
+        text->erase(line, text->find('\n', line) - line);
+    return *text;
+}
+
+std::size_t countOf(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(CliRunTest, ARecordedRunReplaysToTheSameTreeAndStopsWhereAConditionHolds)
+{
+    ASSERT_TRUE(writeFileAtomically(record, "(;GM[1]SZ[7];B[dd];W[ce])"));
+    const fs::path log = folder / "run.s3db";
+    std::vector<std::string> recorded {record.string(), "--node", "1:B[dd] 2:W[ce]", "--db",
+        "sqlite::memory:", "--engine", EDITOR_GO_ENGINE, "--workers", "2", "--simulations", "300", "--jobs",
+        "12", "--out", (folder / "grown.sgf").string(), "--log", log.string()};
+    ASSERT_EQ(run(recorded), 0) << err.str();
+    EXPECT_NE(out.str().find("log: " + log.string()), std::string::npos) << out.str();
+    EXPECT_EQ(run(recorded), 1) << "a log holds one run";
+    EXPECT_NE(err.str().find("exists"), std::string::npos) << err.str();
+
+    // Every job is answered from the log: the same nodes with the same
+    // statistics and comments, in a fresh process-free replay.
+    ASSERT_EQ(replay({log.string(), "--out", (folder / "replayed.sgf").string()}), 0) << err.str();
+    EXPECT_NE(out.str().find("finished\nrows: 24 of 24\n"), std::string::npos) << out.str();
+    const std::string grown = withoutRunningTime(folder / "grown.sgf");
+    EXPECT_EQ(countOf(grown, "Receive Job"), 12u);
+    EXPECT_EQ(withoutRunningTime(folder / "replayed.sgf"), grown);
+
+    // The third new node: the record then holds three answers, the last
+    // one on the node the replay names.
+    ASSERT_EQ(replay({log.string(), "--until", "next(3)", "--out", (folder / "part.sgf").string()}), 0)
+        << err.str();
+    const std::string summary = out.str();
+    ASSERT_EQ(summary.rfind("stopped at: 1:B[dd] 2:W[ce] 3:B[", 0), 0u) << summary;
+    const std::string move = summary.substr(summary.find("3:B[") + 4, 2);
+    std::optional<std::string> part = readWholeFile(folder / "part.sgf");
+    ASSERT_TRUE(part);
+    EXPECT_EQ(countOf(*part, "Receive Job"), 3u);
+    std::string upper = move;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::size_t node = part->find(";B[" + upper + "]");
+    ASSERT_NE(node, std::string::npos) << *part;
+    EXPECT_NE(part->find("Receive Job", node), std::string::npos);
+
+    // Conditions that cannot be evaluated and logs that are not logs are
+    // refused with a message.
+    EXPECT_EQ(replay({log.string(), "--until", "5 % 0", "--out", (folder / "x.sgf").string()}), 2);
+    EXPECT_NE(err.str().find("\neditor-cli replay: the condition \"5 % 0\" cannot be evaluated\n"),
+        std::string::npos)
+        << err.str();
+    EXPECT_EQ(replay({record.string()}), 1);
+    EXPECT_NE(err.str().find("is not a replay log"), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(folder / "x.sgf"));
 }
 
 } // namespace

@@ -20,3 +20,7 @@ int runCountCommand(const std::vector<std::string>& args, std::ostream& out, std
 // run FILE --node PATH --db ... --engine PROGRAM: a job-level search from a
 // node of the record with local workers; writes the grown record.
 int runRunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// replay LOG [--until EXPR] [--out FILE]: plays a logged run back without
+// workers, up to the end of the log or the first new node that matches,
+// and writes the tree it rebuilt.
+int runReplayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -25,6 +25,7 @@ const std::map<std::string, CliCommand>& commands()
         {"find", runFindCommand},
         {"info", runInfoCommand},
         {"key", runKeyCommand},
+        {"replay", runReplayCommand},
         {"run", runRunCommand},
         {"split", runSplitCommand},
     };

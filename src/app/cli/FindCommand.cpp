@@ -1,4 +1,5 @@
 #include "app/cli/CliCommands.h"
+#include "app/cli/NodePath.h"
 #include "app/cli/NodeQuery.h"
 #include "app/cli/RecordLoader.h"
 #include "document/Preorder.h"
@@ -27,37 +28,6 @@ bool parseArguments(const std::vector<std::string>& args, SearchArguments& parse
     parsed.file = args[next];
     parsed.text = args[next + 1];
     return true;
-}
-
-// The moves from the root down to node: "1:B[pd] 2:W[dp] 3:B[]", a node
-// without a stone as "3:-"; "(root)" for the root itself and " (variation)"
-// after the moves above a variation head.
-std::string describePath(const BaseNode* node)
-{
-    if (node->isRoot())
-        return "(root)";
-    std::vector<const MoveNode*> moves;
-    for (const BaseNode* n = node; n; n = n->up)
-        if (n->isMove())
-            moves.push_back(static_cast<const MoveNode*>(n));
-    std::reverse(moves.begin(), moves.end());
-    std::string path;
-    for (const MoveNode* move : moves) {
-        if (!path.empty())
-            path += ' ';
-        path += std::to_string(move->moveNumber) + ":";
-        if (!move->hasStone) {
-            path += '-';
-            continue;
-        }
-        path += move->color == 0 ? "B[" : move->color == 1 ? "W[" : "?[";
-        if (!move->isPass()) {
-            path += static_cast<char>('a' + move->x);
-            path += static_cast<char>('a' + move->y);
-        }
-        path += ']';
-    }
-    return node->isBranch() ? path + (path.empty() ? "(variation)" : " (variation)") : path;
 }
 
 int runSearch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool list)

@@ -3,6 +3,7 @@
 #include "base/Numbers.h"
 #include "record/Node.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -73,4 +74,32 @@ BaseNode* findNodeByPath(BaseNode* root, const std::string& path, std::string& e
         node = found;
     }
     return node;
+}
+
+std::string describePath(const BaseNode* node)
+{
+    if (node->isRoot())
+        return "(root)";
+    std::vector<const MoveNode*> moves;
+    for (const BaseNode* n = node; n; n = n->up)
+        if (n->isMove())
+            moves.push_back(static_cast<const MoveNode*>(n));
+    std::reverse(moves.begin(), moves.end());
+    std::string path;
+    for (const MoveNode* move : moves) {
+        if (!path.empty())
+            path += ' ';
+        path += std::to_string(move->moveNumber) + ":";
+        if (!move->hasStone) {
+            path += '-';
+            continue;
+        }
+        path += move->color == 0 ? "B[" : move->color == 1 ? "W[" : "?[";
+        if (!move->isPass()) {
+            path += static_cast<char>('a' + move->x);
+            path += static_cast<char>('a' + move->y);
+        }
+        path += ']';
+    }
+    return node->isBranch() ? path + (path.empty() ? "(variation)" : " (variation)") : path;
 }

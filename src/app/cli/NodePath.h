@@ -10,3 +10,8 @@ class BaseNode;
 // fork the variation whose first node matches is taken. Null, with error
 // set, when no node has that path.
 BaseNode* findNodeByPath(BaseNode* root, const std::string& path, std::string& error);
+
+// The moves from the root down to node: "1:B[pd] 2:W[dp] 3:B[]", a node
+// without a stone as "3:-"; "(root)" for the root itself and " (variation)"
+// after the moves above a variation head.
+std::string describePath(const BaseNode* node);

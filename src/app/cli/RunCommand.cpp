@@ -1,4 +1,5 @@
 #include "app/cli/CliCommands.h"
+#include "app/cli/CliReplaySession.h"
 #include "app/cli/NodePath.h"
 #include "app/cli/RecordLoader.h"
 #include "app/cli/RunOptions.h"
@@ -8,6 +9,7 @@
 #include "joblevel/JobLevelRun.h"
 #include "record/GoSgfSerializer.h"
 #include "record/TagTable.h"
+#include "replay/ReplayAgent.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -86,16 +88,6 @@ std::optional<std::string> mysqlPassword(const RunOptions& options, std::ostream
     return password;
 }
 
-// The scripts that create the tables: ini/ below the working folder, else
-// the one of the source tree the program was built from.
-std::filesystem::path scriptFolder()
-{
-    std::filesystem::path local = "ini";
-    if (std::filesystem::exists(local / "JL_SQLite_initialize.sql"))
-        return local;
-    return EDITOR_INI_DIR;
-}
-
 std::string valueText(int value)
 {
     return value == 1 ? "proven: Black wins" : value == 2 ? "proven: White wins" : "not proven";
@@ -112,35 +104,6 @@ std::string progressLine(const job_level::JobLevelRun::Progress& p)
             + (p.rootMover == 1 ? "White" : "Black") + ", ";
     line += valueText(p.rootValue) + " | " + formatFixed(seconds > 0 ? done / seconds : 0.0, 1) + " jobs/s";
     return line;
-}
-
-job_level::JobLevelRun::Request makeRequest(const RunOptions& options)
-{
-    job_level::JobLevelRun::Request request;
-    request.storage.mode = options.mode;
-    request.storage.inMemorySQLite = options.inMemory;
-    if (!options.sqliteFile.empty()) {
-        request.storage.cacheFile = options.sqliteFile;
-        request.storage.keepCacheFile = true;
-    }
-    request.storage.scriptFolder = scriptFolder();
-    request.mysql.host = options.mysqlHost;
-    request.mysql.port = options.mysqlPort;
-    request.mysql.user = options.mysqlUser;
-    request.mysql.database = options.mysqlDatabase;
-    request.pool.program = options.engine;
-    request.pool.workers = options.workers > 0
-        ? options.workers
-        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    request.search.bfs.appName = "JLGo";
-    request.search.bfs.appVersion = "1";
-    request.search.bfs.jobLimit = options.jobs;
-    request.search.go.simulations = options.simulations;
-    request.search.go.runLogName = options.mode == StorageMode::SQLite
-        ? (options.inMemory ? std::string("memory") : options.sqliteFile.stem().string())
-        : options.mysqlDatabase;
-    request.jobs.abortable = true;
-    return request;
 }
 
 } // namespace
@@ -165,7 +128,7 @@ int runRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
         err << "editor-cli run: " << options->file << ": " << error << "\n";
         return 1;
     }
-    job_level::JobLevelRun::Request request = makeRequest(*options);
+    job_level::JobLevelRun::Request request = runRequest(*options);
     if (options->mode != StorageMode::SQLite) {
         std::optional<std::string> password = mysqlPassword(*options, err);
         if (!password)
@@ -173,11 +136,35 @@ int runRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
         request.mysql.password = std::move(*password);
     }
 
+    // Recording: the replay agent stands between the search and the workers.
+    std::unique_ptr<CliReplaySession> replay;
+    if (!options->log.empty()) {
+        if (std::filesystem::exists(options->log)) {
+            err << "editor-cli run: " << options->log.string() << " exists; a log holds one run\n";
+            return 1;
+        }
+        replay = std::make_unique<CliReplaySession>(*options, err, false);
+        // A logged run names its algorithm in the record, as the editor's runs do.
+        if (!hasTag(loader.root(), "JLALG")) {
+            addTagValue(loader.root(), "JLALG", "UCT");
+            commitTags();
+        }
+        replay->agent().setTargetMode(job_level::ReplayMode::fromId(job_level::ReplayMode::kLog));
+        replay->agent().database().setPath(options->log);
+        request.interposer = &replay->agent();
+    }
+
+    auto messages = [&]() -> std::ostream& { return replay ? replay->messages() : err; };
     PollEventLoop loop;
     InterruptGuard interrupt;
     job_level::JobLevelRun run(loop, std::move(request));
     if (!run.open(error) || !run.start(root, error)) {
-        err << "editor-cli run: " << error << "\n";
+        messages() << "editor-cli run: " << error << "\n";
+        return 1;
+    }
+    if (replay && !replay->agent().currentMode().logs() && !run.finished()) {
+        run.interrupt();
+        messages() << "editor-cli run: the run could not be recorded into " << options->log.string() << "\n";
         return 1;
     }
     bool interrupted = false;
@@ -207,7 +194,8 @@ int runRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
     flushAllTags();
     const std::string target = options->out.empty() ? options->file : options->out;
     if (!writeFileAtomically(target, writeSgf(loader.root(), GoSgfSerializer()), &error)) {
-        err << "editor-cli run: the record could not be written to " << target << ": " << error << "\n";
+        messages() << "editor-cli run: the record could not be written to " << target << ": " << error
+                   << "\n";
         return 1;
     }
     out << (interrupted ? "interrupted" : "finished") << "\n";
@@ -220,5 +208,7 @@ int runRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
     out << "\n";
     out << "time: " << formatFixed(std::chrono::duration<double>(result.elapsed).count(), 1) << " s\n";
     out << "record: " << target << "\n";
+    if (replay)
+        out << "log: " << options->log.string() << "\n";
     return interrupted ? 130 : 0;
 }

@@ -3,6 +3,9 @@
 #include "base/Numbers.h"
 #include "db/SqlIdentifier.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace {
 
 bool parseDatabase(RunOptions& options, std::string& error)
@@ -59,16 +62,57 @@ bool positiveNumber(const std::string& text, int& into)
     return true;
 }
 
+// The scripts that create the tables: ini/ below the working folder, else
+// the one of the source tree the program was built from.
+std::filesystem::path scriptFolder()
+{
+    std::filesystem::path local = "ini";
+    if (std::filesystem::exists(local / "JL_SQLite_initialize.sql"))
+        return local;
+    return EDITOR_INI_DIR;
+}
+
 } // namespace
+
+job_level::JobLevelRun::Request runRequest(const RunOptions& options)
+{
+    job_level::JobLevelRun::Request request;
+    request.storage.mode = options.mode;
+    request.storage.inMemorySQLite = options.inMemory;
+    if (!options.sqliteFile.empty()) {
+        request.storage.cacheFile = options.sqliteFile;
+        request.storage.keepCacheFile = true;
+    }
+    request.storage.scriptFolder = scriptFolder();
+    request.mysql.host = options.mysqlHost;
+    request.mysql.port = options.mysqlPort;
+    request.mysql.user = options.mysqlUser;
+    request.mysql.database = options.mysqlDatabase;
+    request.pool.program = options.engine;
+    request.pool.workers = options.workers > 0
+        ? options.workers
+        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    request.search.bfs.appName = "JLGo";
+    request.search.bfs.appVersion = "1";
+    request.search.bfs.jobLimit = options.jobs;
+    request.search.go.simulations = options.simulations;
+    request.search.go.runLogName = options.mode == StorageMode::SQLite
+        ? (options.inMemory ? std::string("memory") : options.sqliteFile.stem().string())
+        : options.mysqlDatabase;
+    request.jobs.abortable = true;
+    return request;
+}
 
 std::string runUsage()
 {
     return "usage: editor-cli run FILE --node PATH --db "
            "sqlite:FILE|sqlite::memory:|mysql://USER@HOST:PORT/NAME\n"
            "         [--cache] --engine PROGRAM [--workers N] [--jobs N] [--simulations N] [--out FILE]\n"
+           "         [--log FILE]\n"
            "  PATH: the moves from the root as find prints them (\"1:B[dd] 2:W[ce] 3:B[cc]\")\n"
            "  --cache: keep the tables in an SQLite cache in memory in front of MySQL\n"
-           "  the MySQL password comes from EDITOR_DB_PASSWORD or is asked for on the terminal\n";
+           "  the MySQL password comes from EDITOR_DB_PASSWORD or is asked for on the terminal\n"
+           "  --log: record the run into a new replay log (editor-cli replay plays it back)\n";
 }
 
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error)
@@ -98,6 +142,10 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
         } else if (arg == "--out") {
             if (!value(options.out))
                 return std::nullopt;
+        } else if (arg == "--log") {
+            if (!value(text))
+                return std::nullopt;
+            options.log = text;
         } else if (arg == "--cache") {
             options.cache = true;
         } else if (arg == "--workers" || arg == "--jobs" || arg == "--simulations") {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/StorageSettings.h"
+#include "joblevel/JobLevelRun.h"
 
 #include <filesystem>
 #include <optional>
@@ -19,6 +20,8 @@ struct RunOptions {
     int jobs = 0; // 0: until the root is proven or the node limit is reached
     int simulations = 3000;
     std::string out;
+    // The replay log to record the run into; empty for none.
+    std::filesystem::path log;
 
     // Where the tables live, from database and cache.
     StorageMode mode = StorageMode::SQLite;
@@ -32,6 +35,9 @@ struct RunOptions {
 
 // Nothing, with error set, for arguments that do not make a run.
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error);
+
+// The settings of the run the options ask for.
+job_level::JobLevelRun::Request runRequest(const RunOptions& options);
 
 // The usage text of the command.
 std::string runUsage();

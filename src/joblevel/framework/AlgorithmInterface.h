@@ -44,6 +44,9 @@ public:
     }
 
     Middleware* middleware() const { return middleware_; }
+    // For an algorithm that stands in for this one towards the middleware
+    // (the replay agent's): this one's run state follows the stand-in's.
+    void setRunning(bool running) { running_ = running; }
 
     // Submits through the middleware and appends "Submit job %d: %s \r\n"
     // to the node's comment. Returns the job id (0 when nothing was submitted).

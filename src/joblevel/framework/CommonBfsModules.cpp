@@ -132,6 +132,7 @@ bool CommonBfsModules::dispatchOne()
 bool CommonBfsModules::onMessage(std::int32_t jobId, BaseNode* node, const std::string& message)
 {
     MoveNode* child = handleResult(jobId, node, message);
+    lastResultNode_ = child;
     if (!child)
         return false;
     appendComment(child, "Receive Job " + formatInt(jobId) + ": " + message + " \r\n\r\n");

@@ -79,6 +79,9 @@ public:
 
     int runningJobs() const { return runningJobs_; }
     int jobsSubmitted() const { return jobsSubmitted_; }
+    // The node that the handling of the last job result led to (the child
+    // its answer names); null when the last result was not accepted.
+    MoveNode* lastResultNode() const { return lastResultNode_; }
     // Told about every node the search adds to the game tree.
     void setNodeAddedCallback(std::function<void(MoveNode*)> callback) { nodeAdded_ = std::move(callback); }
 
@@ -114,6 +117,7 @@ private:
     // The keys of the line of play from the game's start to the root.
     std::vector<std::uint64_t> lineKeys_;
     std::function<void(MoveNode*)> nodeAdded_;
+    MoveNode* lastResultNode_ = nullptr;
 };
 
 // "Total running time is: %u days, %u hrs, %u mins, %u.%03u seconds.\r\n".
