@@ -239,4 +239,54 @@ TEST_F(CliRunTest, ARecordedRunReplaysToTheSameTreeAndStopsWhereAConditionHolds)
     EXPECT_FALSE(fs::exists(folder / "x.sgf"));
 }
 
+// The answers a replay log holds so far; 0 while it has no table yet.
+int resultRows(const fs::path& log)
+{
+    if (!fs::exists(log))
+        return 0;
+    SQLiteAdaptor tables;
+    if (tables.connect(log.string(), "", "", "", 0) != 0)
+        return 0;
+    int rows = 0;
+    if (tables.query("SELECT COUNT(1) FROM JobLog WHERE IsDispatch = 0;") == 0 && tables.fetchRow())
+        rows = tables.getInt(0);
+    tables.freeResult();
+    return rows;
+}
+
+TEST_F(CliRunTest, ARecordingKilledMidRunReplaysUpToWhereItWasCut)
+{
+    ASSERT_TRUE(writeFileAtomically(record, "(;GM[1]SZ[7];B[dd];W[ce])"));
+    const fs::path log = folder / "killed.s3db";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, STDOUT_FILENO);
+        ::dup2(quiet, STDERR_FILENO);
+        ::execl(EDITOR_CLI, EDITOR_CLI, "run", record.c_str(), "--node", "1:B[dd] 2:W[ce]", "--db",
+            "sqlite::memory:", "--engine", EDITOR_GO_ENGINE, "--workers", "2", "--simulations", "300",
+            "--log", log.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Killed once a few results are in; the rows written so far stay.
+    int results = 0;
+    for (int wait = 0; wait < 300 && results < 6; ++wait) {
+        std::this_thread::sleep_for(100ms);
+        results = resultRows(log);
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    results = resultRows(log);
+    ASSERT_GE(results, 6);
+
+    ASSERT_EQ(replay({log.string(), "--out", (folder / "replayed.sgf").string()}), 0) << err.str();
+    EXPECT_NE(out.str().find("finished\n"), std::string::npos) << out.str();
+    std::optional<std::string> replayed = readWholeFile(folder / "replayed.sgf");
+    ASSERT_TRUE(replayed);
+    EXPECT_EQ(countOf(*replayed, "Receive Job"), static_cast<std::size_t>(results));
+}
+
 } // namespace
