@@ -261,12 +261,14 @@ const std::vector<std::shared_ptr<NodeListener>>& nodeListeners()
     return listenerList();
 }
 
-bool createNodeListener(const std::string& text, char joiner, bool finder)
+bool createNodeListener(const std::string& text, char joiner, bool finder, std::string* error)
 {
     auto expression = std::make_shared<ReplayExpression>();
     try {
         expression->prepare(text, joiner);
-    } catch (const std::invalid_argument&) {
+    } catch (const std::invalid_argument& failure) {
+        if (error)
+            *error = failure.what();
         return false;
     }
     std::shared_ptr<NodeListener> listener;
@@ -274,7 +276,7 @@ bool createNodeListener(const std::string& text, char joiner, bool finder)
         listener = NodeFinder::create(expression);
     else
         listener = NodeCounter::create(expression);
-    if (!expression->tryEvaluate())
+    if (!expression->tryEvaluate(error))
         return false;
     listener->enable();
     return true;

@@ -107,7 +107,8 @@ const std::vector<std::shared_ptr<NodeListener>>& nodeListeners();
 
 // Compiles the text, makes a finder or a counter on it and enables it when
 // the expression passes its acceptance test. False (and no listener) for a
-// text that does not compile or does not evaluate.
-bool createNodeListener(const std::string& text, char joiner, bool finder);
+// text that does not compile or does not evaluate; error, when given, then
+// gets the reason.
+bool createNodeListener(const std::string& text, char joiner, bool finder, std::string* error = nullptr);
 
 } // namespace job_level

@@ -257,11 +257,13 @@ bool ReplayExpression::matches()
     return result;
 }
 
-bool ReplayExpression::tryEvaluate()
+bool ReplayExpression::tryEvaluate(std::string* error)
 {
     try {
         matches();
-    } catch (const std::logic_error&) {
+    } catch (const std::logic_error& failure) {
+        if (error)
+            *error = failure.what();
         return false;
     }
     replayHoldCounters().clear();

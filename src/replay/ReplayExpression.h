@@ -45,8 +45,9 @@ public:
     bool matches();
     // The acceptance test of a new expression: false when evaluating fails;
     // otherwise every hold counter of the process is cleared, the last
-    // result is set back to false and the answer is true.
-    bool tryEvaluate();
+    // result is set back to false and the answer is true. error, when
+    // given, gets the failure's text.
+    bool tryEvaluate(std::string* error = nullptr);
 
     bool lastResult() const { return lastResult_; }
     const std::string& text() const { return text_; }

@@ -231,7 +231,9 @@ TEST_F(CliRunTest, ARecordedRunReplaysToTheSameTreeAndStopsWhereAConditionHolds)
     // Conditions that cannot be evaluated and logs that are not logs are
     // refused with a message.
     EXPECT_EQ(replay({log.string(), "--until", "5 % 0", "--out", (folder / "x.sgf").string()}), 2);
-    EXPECT_NE(err.str().find("\neditor-cli replay: the condition \"5 % 0\" cannot be evaluated\n"),
+    EXPECT_NE(
+        err.str().find(
+            "\neditor-cli replay: the condition \"5 % 0\" cannot be evaluated: remainder by zero: 5 % 0\n"),
         std::string::npos)
         << err.str();
     EXPECT_EQ(replay({record.string()}), 1);

@@ -122,9 +122,9 @@ int runReplayCommand(const std::vector<std::string>& args, std::ostream& out, st
             << "editor-cli replay: the log does not tell where in its record the run started\n";
         return 1;
     }
-    if (!arguments->until.empty() && !job_level::createNodeListener(arguments->until, ' ', true)) {
+    if (!arguments->until.empty() && !job_level::createNodeListener(arguments->until, ' ', true, &error)) {
         session.messages() << "editor-cli replay: the condition \"" << arguments->until
-                           << "\" cannot be evaluated\n";
+                           << "\" cannot be evaluated: " << error << "\n";
         return 2;
     }
 
