@@ -169,7 +169,7 @@ void BM_RunReplayed(benchmark::State& state)
         while (agent.wantsReplayStep())
             agent.processNextReplay();
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        if (agent.currentRow().logId != rows)
+        if (agent.lastPlayedRow() != rows)
             state.SkipWithError("the replay did not reach the end of the log");
         state.counters["rows"] = rows;
         state.counters["rows_per_s"] = rows / wall;

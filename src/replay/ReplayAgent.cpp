@@ -180,6 +180,7 @@ void ReplayAgent::playCurrentRow()
         return;
     }
     currentRow_ = *nextRow_;
+    lastPlayedRow_ = currentRow_.logId;
     ReplayEventRecord step;
     step.code = event_code::kReplayStep + event_code::kBefore;
     step.jobId = currentRow_.jobId;
@@ -284,6 +285,7 @@ void ReplayAgent::initializeRun(BaseNode* runRoot)
         } else {
             verifyEnvironment(environment_, *logged);
         }
+        lastPlayedRow_ = 0;
         readNextRow();
     }
     raiseAgentEvent(event_code::kAgentInitialize);
@@ -329,6 +331,7 @@ std::int32_t ReplayAgent::answerSubmit(std::string_view argument)
         return 0;
     }
     std::int32_t jobId = nextRow_->jobId;
+    lastPlayedRow_ = nextRow_->logId;
     replayLog(kLevelDebug) << "process log: " << nextRow_->logId << " (submitJob)";
     readNextRow();
     return jobId;

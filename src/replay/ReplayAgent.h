@@ -61,6 +61,10 @@ public:
     bool runnable() const { return runnable_; }
     void setRunnable(bool runnable);
     const ReplayLogRow& currentRow() const { return currentRow_; }
+    // The LogId of the last row the current or last replay played, as a
+    // step or as a submitted job it answered (one step may submit several
+    // jobs); 0 before the first. Kept when the replay ends.
+    std::int32_t lastPlayedRow() const { return lastPlayedRow_; }
     // The row the next step or submitted job takes; nothing at the end of the log.
     const std::optional<ReplayLogRow>& nextRow() const { return nextRow_; }
     const ReplayEnvironment& environment() const { return environment_; }
@@ -151,6 +155,7 @@ private:
     ReplayEnvironment environment_;
     std::optional<ReplayEnvironment> loggedEnvironment_;
     ReplayLogRow currentRow_;
+    std::int32_t lastPlayedRow_ = 0;
     std::optional<ReplayLogRow> nextRow_;
     std::map<std::string, EntryPoint> entryPoints_;
     ReplayDatabase database_;

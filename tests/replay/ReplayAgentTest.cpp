@@ -108,6 +108,27 @@ TEST_F(ReplayAgentTest, AReplayedRunHearsWhatTheRecordedRunHeard)
         << console.text();
 }
 
+// The log ends with a job submitted while the last result was handled: it
+// is played, though no step of its own takes it.
+TEST_F(ReplayAgentTest, AJobSubmittedOnTheLastResultIsPlayedToo)
+{
+    ScriptedSearch live(agent().jobOperationAgent(), 6);
+    std::filesystem::path log = recordRun(live);
+    ASSERT_TRUE(live.journal.back().starts_with("submit ")) << live.journal.back();
+
+    ScriptedSearch replayed(agent().jobOperationAgent(), 6);
+    startReplay(log, replayed);
+    const std::int32_t rows = agent().database().lastLogId();
+    for (int steps = 0; agent().wantsReplayStep() && steps < 1000; ++steps) {
+        if (agent().currentRow().logId == 4)
+            replayed.dispatchOnResult = true;
+        agent().processNextReplay();
+    }
+    EXPECT_EQ(replayed.journal.back(), live.journal.back());
+    EXPECT_LT(agent().currentRow().logId, rows);
+    EXPECT_EQ(agent().lastPlayedRow(), rows);
+}
+
 TEST_F(ReplayAgentTest, ArgumentMismatchEndsTheReplay)
 {
     ScriptedSearch live(agent().jobOperationAgent(), 2);

@@ -151,13 +151,13 @@ int runReplayCommand(const std::vector<std::string>& args, std::ostream& out, st
         agent.processNextReplay();
         if (showProgress && std::chrono::steady_clock::now() - lastShown > std::chrono::milliseconds(250)) {
             lastShown = std::chrono::steady_clock::now();
-            session.messages() << "\r\033[Kreplaying row " << agent.currentRow().logId << " of " << rows
+            session.messages() << "\r\033[Kreplaying row " << agent.lastPlayedRow() << " of " << rows
                                << std::flush;
         }
     }
     if (showProgress)
         session.messages() << "\r\033[K";
-    const std::int32_t reached = agent.currentRow().logId;
+    const std::int32_t reached = agent.lastPlayedRow();
     const bool paused = agent.currentMode().replays();
     BaseNode* found = paused && !arguments->until.empty() && job_level::nodeListeners().empty()
         ? agent.lastNewNode()
