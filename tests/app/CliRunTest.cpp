@@ -1,13 +1,17 @@
 #include "app/cli/CliCommands.h"
+#include "app/cli/NodePath.h"
 #include "base/FileIo.h"
 #include "db/SQLiteAdaptor.h"
 #include "db/TestMySql.h"
+#include "record/GameTree.h"
+#include "record/GoSgfParser.h"
 #include "support/TempFolder.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -211,22 +215,32 @@ TEST_F(CliRunTest, ARecordedRunReplaysToTheSameTreeAndStopsWhereAConditionHolds)
     EXPECT_EQ(countOf(grown, "Receive Job"), 12u);
     EXPECT_EQ(withoutRunningTime(folder / "replayed.sgf"), grown);
 
-    // The third new node: the record then holds three answers, the last
-    // one on the node the replay names.
+    // The third new node: the record then holds three answers, and the
+    // node the replay names got the log's third one.
     ASSERT_EQ(replay({log.string(), "--until", "next(3)", "--out", (folder / "part.sgf").string()}), 0)
         << err.str();
     const std::string summary = out.str();
-    ASSERT_EQ(summary.rfind("stopped at: 1:B[dd] 2:W[ce] 3:B[", 0), 0u) << summary;
-    const std::string move = summary.substr(summary.find("3:B[") + 4, 2);
+    const std::string prefix = "stopped at: ";
+    ASSERT_EQ(summary.rfind(prefix, 0), 0u) << summary;
+    const std::string path = summary.substr(prefix.size(), summary.find('\n') - prefix.size());
     std::optional<std::string> part = readWholeFile(folder / "part.sgf");
     ASSERT_TRUE(part);
     EXPECT_EQ(countOf(*part, "Receive Job"), 3u);
-    std::string upper = move;
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const std::size_t node = part->find(";B[" + upper + "]");
-    ASSERT_NE(node, std::string::npos) << *part;
-    EXPECT_NE(part->find("Receive Job", node), std::string::npos);
+    TreeRoot tree = createRoot();
+    GoSgfParser parser;
+    ASSERT_TRUE(parser.parseSgf(*part, tree.get()));
+    std::string error;
+    BaseNode* node = findNodeByPath(tree.get(), path, error);
+    ASSERT_TRUE(node) << error;
+    SQLiteAdaptor tables;
+    ASSERT_EQ(tables.connect(log.string(), "", "", "", 0), 0);
+    ASSERT_EQ(
+        tables.query("SELECT JobId FROM JobLog WHERE IsDispatch = 0 ORDER BY LogId LIMIT 1 OFFSET 2;"), 0);
+    ASSERT_TRUE(tables.fetchRow());
+    const std::string thirdAnswer = "Receive Job " + std::to_string(tables.getInt(0)) + ":";
+    tables.freeResult();
+    EXPECT_NE(std::string(node->comment.view()).find(thirdAnswer), std::string::npos)
+        << path << ": " << node->comment.view();
 
     // Conditions that cannot be evaluated and logs that are not logs are
     // refused with a message.
@@ -239,20 +253,34 @@ TEST_F(CliRunTest, ARecordedRunReplaysToTheSameTreeAndStopsWhereAConditionHolds)
     EXPECT_EQ(replay({record.string()}), 1);
     EXPECT_NE(err.str().find("is not a replay log"), std::string::npos) << err.str();
     EXPECT_FALSE(fs::exists(folder / "x.sgf"));
+
+    // A replay starts from empty tables; a run that goes on from stored
+    // moves could not be replayed.
+    std::vector<std::string> goingOn = recorded;
+    goingOn[4] = "sqlite:" + (folder / "tree.s3db").string();
+    goingOn.back() = (folder / "on.s3db").string();
+    ASSERT_EQ(run(std::vector(goingOn.begin(), goingOn.end() - 2)), 0) << err.str();
+    EXPECT_EQ(run(goingOn), 1);
+    EXPECT_NE(err.str().find("the tables already hold a search tree"), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(folder / "on.s3db"));
 }
 
-// The answers a replay log holds so far; 0 while it has no table yet.
+// The answers a replay log holds so far; 0 while it has no table yet. Read
+// only, and without settings of its own, while the run writes the log.
 int resultRows(const fs::path& log)
 {
-    if (!fs::exists(log))
-        return 0;
-    SQLiteAdaptor tables;
-    if (tables.connect(log.string(), "", "", "", 0) != 0)
-        return 0;
+    sqlite3* database = nullptr;
     int rows = 0;
-    if (tables.query("SELECT COUNT(1) FROM JobLog WHERE IsDispatch = 0;") == 0 && tables.fetchRow())
-        rows = tables.getInt(0);
-    tables.freeResult();
+    if (sqlite3_open_v2(log.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* count = nullptr;
+        if (sqlite3_prepare_v2(
+                database, "SELECT COUNT(1) FROM JobLog WHERE IsDispatch = 0;", -1, &count, nullptr)
+                == SQLITE_OK
+            && sqlite3_step(count) == SQLITE_ROW)
+            rows = sqlite3_column_int(count, 0);
+        sqlite3_finalize(count);
+    }
+    sqlite3_close(database);
     return rows;
 }
 

@@ -88,6 +88,15 @@ std::optional<std::string> mysqlPassword(const RunOptions& options, std::ostream
     return password;
 }
 
+// Whether the tables hold moves of an earlier run.
+bool holdsMoves(DatabaseAdaptor& tables)
+{
+    const bool found
+        = tables.query("SELECT 1 FROM " + tables.movesTable() + " LIMIT 1;") == 0 && tables.fetchRow();
+    tables.freeResult();
+    return found;
+}
+
 std::string valueText(int value)
 {
     return value == 1 ? "proven: Black wins" : value == 2 ? "proven: White wins" : "not proven";
@@ -158,7 +167,21 @@ int runRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
     PollEventLoop loop;
     InterruptGuard interrupt;
     job_level::JobLevelRun run(loop, std::move(request));
-    if (!run.open(error) || !run.start(root, error)) {
+    if (!run.open(error)) {
+        messages() << "editor-cli run: " << error << "\n";
+        return 1;
+    }
+    // A replay answers jobs only: it rebuilds the tree from empty tables, so
+    // a recorded run must start from them too.
+    if (replay
+        && holdsMoves(
+            options->mode == StorageMode::SQLite ? run.storage().primary() : run.storage().mysql())) {
+        messages() << "editor-cli run: the tables already hold a search tree, which a replay of "
+                   << options->log.string()
+                   << " could not rebuild; record into new tables (sqlite::memory:)\n";
+        return 1;
+    }
+    if (!run.start(root, error)) {
         messages() << "editor-cli run: " << error << "\n";
         return 1;
     }
