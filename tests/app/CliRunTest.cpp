@@ -250,8 +250,18 @@ TEST_F(CliRunTest, ARecordedRunReplaysToTheSameTreeAndStopsWhereAConditionHolds)
             "\neditor-cli replay: the condition \"5 % 0\" cannot be evaluated: remainder by zero: 5 % 0\n"),
         std::string::npos)
         << err.str();
-    EXPECT_EQ(replay({record.string()}), 1);
+    EXPECT_EQ(replay({record.string(), "--out", (folder / "x.sgf").string()}), 1);
     EXPECT_NE(err.str().find("is not a replay log"), std::string::npos) << err.str();
+    // The rebuilt record never replaces a log, nor a recorded run's record its log.
+    EXPECT_EQ(replay({log.string(), "--out", log.string()}), 2);
+    EXPECT_EQ(replay({record.string()}), 2) << "the default record of x.sgf is x.sgf itself";
+    EXPECT_NE(err.str().find("would replace the log"), std::string::npos) << err.str();
+    std::vector<std::string> sameFile = recorded;
+    sameFile.back() = (folder / "same.s3db").string();
+    sameFile[sameFile.size() - 3] = sameFile.back();
+    EXPECT_EQ(run(sameFile), 2);
+    EXPECT_NE(err.str().find("cannot be the same file"), std::string::npos) << err.str();
+    EXPECT_EQ(readWholeFile(record), std::optional<std::string>("(;GM[1]SZ[7];B[dd];W[ce])"));
     EXPECT_FALSE(fs::exists(folder / "x.sgf"));
 
     // A replay starts from empty tables; a run that goes on from stored

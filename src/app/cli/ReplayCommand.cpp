@@ -95,6 +95,11 @@ int runReplayCommand(const std::vector<std::string>& args, std::ostream& out, st
         err << "editor-cli replay: " << arguments->log.string() << " is not a file\n";
         return 1;
     }
+    if (std::filesystem::weakly_canonical(arguments->out)
+        == std::filesystem::weakly_canonical(arguments->log)) {
+        err << "editor-cli replay: the record would replace the log; name another file with --out\n";
+        return 2;
+    }
     RunOptions options;
     CliReplaySession session(options, err, arguments->trace);
     job_level::ReplayAgent& agent = session.agent();

@@ -152,6 +152,12 @@ int runRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
             err << "editor-cli run: " << options->log.string() << " exists; a log holds one run\n";
             return 1;
         }
+        if (!options->out.empty()
+            && std::filesystem::weakly_canonical(options->out)
+                == std::filesystem::weakly_canonical(options->log)) {
+            err << "editor-cli run: the record and the log cannot be the same file\n";
+            return 2;
+        }
         replay = std::make_unique<CliReplaySession>(*options, err, false);
         // A logged run names its algorithm in the record, as the editor's runs do.
         if (!hasTag(loader.root(), "JLALG")) {
