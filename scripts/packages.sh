@@ -5,6 +5,7 @@ EDITOR_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libsqlite3-dev libmariadb-dev libtinyxml2-dev
+  libsodium-dev libnats-dev nats-server
   fonts-noto-cjk
 )
 

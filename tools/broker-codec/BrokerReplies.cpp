@@ -25,6 +25,11 @@ std::string finish(BrokerElement& root, std::uint32_t cid)
     return printBrokerXml(root);
 }
 
+// Text for a field the client requires: an empty element reads as missing
+// and would make the client take the whole document for an unreadable one,
+// so an empty value is sent as "-".
+std::string required(std::string_view text) { return text.empty() ? "-" : std::string(text); }
+
 std::string idText(const std::vector<std::int32_t>& ids)
 {
     std::string text;
@@ -42,8 +47,8 @@ void addJobResult(BrokerElement& root, std::int32_t uid, std::int32_t jid, std::
     root.add("UID", number(uid));
     root.add("JID", number(jid));
     root.add("WID", number(wid));
-    root.add("CODE", std::string(code));
-    root.add("MSG", std::string(msg));
+    root.add("CODE", required(code));
+    root.add("MSG", required(msg));
 }
 
 } // namespace
@@ -51,7 +56,7 @@ void addJobResult(BrokerElement& root, std::int32_t uid, std::int32_t jid, std::
 std::string writeInitConnect(std::uint32_t cid, std::string_view connectAddress)
 {
     BrokerElement root = start("INIT_CONNECT");
-    root.add("CONNECT_ADDRESS", std::string(connectAddress));
+    root.add("CONNECT_ADDRESS", required(connectAddress));
     return finish(root, cid);
 }
 
@@ -66,9 +71,9 @@ std::string writeInitUser(std::uint32_t cid, std::int32_t uid, std::string_view 
 {
     BrokerElement root = start("INIT_USER");
     root.add("UID", number(uid));
-    root.add("B_VERSION", std::string(brokerVersion));
-    root.add("CODE", std::string(code));
-    root.add("MSG", std::string(msg));
+    root.add("B_VERSION", required(brokerVersion));
+    root.add("CODE", required(code));
+    root.add("MSG", required(msg));
     return finish(root, cid);
 }
 
@@ -76,9 +81,9 @@ std::string writeRejectUser(
     std::uint32_t cid, std::string_view brokerVersion, std::string_view code, std::string_view msg)
 {
     BrokerElement root = start("REJECT_USER");
-    root.add("B_VERSION", std::string(brokerVersion));
-    root.add("CODE", std::string(code));
-    root.add("MSG", std::string(msg));
+    root.add("B_VERSION", required(brokerVersion));
+    root.add("CODE", required(code));
+    root.add("MSG", required(msg));
     return finish(root, cid);
 }
 
@@ -95,34 +100,34 @@ std::string writeWInfo(std::uint32_t cid, std::int32_t uid, const WorkerRecord& 
     BrokerElement root = start("WINFO");
     root.add("UID", number(uid));
     root.add("WID", number(worker.workerId));
-    root.add("INIP", worker.internalIp);
-    root.add("EXIP", worker.externalIp);
-    root.add("BROKER_IP", worker.brokerIp);
-    root.add("BROKER_PORT", worker.brokerPort);
+    root.add("INIP", required(worker.internalIp));
+    root.add("EXIP", required(worker.externalIp));
+    root.add("BROKER_IP", required(worker.brokerIp));
+    root.add("BROKER_PORT", required(worker.brokerPort));
     root.add("VM", worker.virtualMachine ? "1" : "0");
-    root.add("OS", worker.os);
-    root.add("HOSTNAME", worker.hostName);
-    root.add("ORG", worker.organization);
+    root.add("OS", required(worker.os));
+    root.add("HOSTNAME", required(worker.hostName));
+    root.add("ORG", required(worker.organization));
     root.add("CORE_NUM", number(worker.coreNumber));
     root.add("CORE_AVAILABLE", number(worker.coreAvailable));
     root.add("CORE_USED", number(worker.coreUsed));
-    root.add("CPU_SPEED", worker.cpuSpeed);
-    root.add("CPU_USAGE", worker.cpuUsage);
-    root.add("RAM_SIZE", worker.ramSize);
-    root.add("RAM_USAGE", worker.ramUsage);
-    root.add("INOPS", worker.intOps);
-    root.add("FLOPS", worker.floatOps);
+    root.add("CPU_SPEED", required(worker.cpuSpeed));
+    root.add("CPU_USAGE", required(worker.cpuUsage));
+    root.add("RAM_SIZE", required(worker.ramSize));
+    root.add("RAM_USAGE", required(worker.ramUsage));
+    root.add("INOPS", required(worker.intOps));
+    root.add("FLOPS", required(worker.floatOps));
     for (const WorkerJobRecord& job : worker.jobs) {
         BrokerElement& element = root.add("JOB");
         element.add("UID", number(job.userId));
-        element.add("USER_IP", job.userIp);
-        element.add("USER_NAME", job.userName);
-        element.add("TIME", job.time);
+        element.add("USER_IP", required(job.userIp));
+        element.add("USER_NAME", required(job.userName));
+        element.add("TIME", required(job.time));
         element.add("PRIORITY", number(job.priority));
         element.add("LOCKED", job.locked ? "1" : "0");
-        element.add("APP_NAME", job.appName);
+        element.add("APP_NAME", required(job.appName));
     }
-    root.add("DESC", worker.description);
+    root.add("DESC", required(worker.description));
     return finish(root, cid);
 }
 
@@ -131,8 +136,8 @@ std::string writeWSelectAck(std::uint32_t cid, std::int32_t uid, std::string_vie
 {
     BrokerElement root = start("WSELECT_ACK");
     root.add("UID", number(uid));
-    root.add("CODE", std::string(code));
-    root.add("MSG", std::string(msg));
+    root.add("CODE", required(code));
+    root.add("MSG", required(msg));
     if (code == kSuccessCode)
         root.add("WORKER_LIST", idText(workerIds));
     return finish(root, cid);
@@ -151,8 +156,8 @@ std::string writeJSubmitAck(
     BrokerElement root = start("JSUBMIT_ACK");
     root.add("UID", number(uid));
     root.add("JID", number(jid));
-    root.add("CODE", std::string(code));
-    root.add("MSG", std::string(msg));
+    root.add("CODE", required(code));
+    root.add("MSG", required(msg));
     return finish(root, cid);
 }
 
@@ -219,9 +224,9 @@ std::string writeJDone(std::uint32_t cid, std::int32_t uid, std::int32_t jid, st
     root.add("UID", number(uid));
     root.add("JID", number(jid));
     root.add("WID", number(wid));
-    root.add("STIME", std::string(stime));
-    root.add("UTIME", std::string(utime));
-    root.add("KTIME", std::string(ktime));
+    root.add("STIME", required(stime));
+    root.add("UTIME", required(utime));
+    root.add("KTIME", required(ktime));
     return finish(root, cid);
 }
 

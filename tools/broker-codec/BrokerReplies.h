@@ -6,6 +6,8 @@
 #include <vector>
 
 // The documents the broker sends to a client, printed in the protocol's form.
+// Every field the client requires is sent with text: an empty value becomes
+// "-" (only the MSG of JMSG may be empty).
 // Each writer takes the broker's sequence number for the document's CID.
 namespace broker {
 

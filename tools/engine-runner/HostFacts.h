@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace standin {
+
+// What a worker tells about the machine it runs on. Every field has text.
+struct HostFacts {
+    std::string hostName;
+    std::string os;
+    // MHz of the first processor, "0" when unknown.
+    std::string cpuSpeed;
+    // Load of the last minute as a percentage of all cores.
+    std::string cpuUsage;
+    // MB of memory, and the percentage in use.
+    std::string ramSize;
+    std::string ramUsage;
+    int cores = 1;
+};
+
+HostFacts describeHost();
+
+} // namespace standin
