@@ -28,7 +28,10 @@ std::string finish(BrokerElement& root, std::uint32_t cid)
 // Text for a field the client requires: an empty element reads as missing
 // and would make the client take the whole document for an unreadable one,
 // so an empty value is sent as "-".
-std::string required(std::string_view text) { return text.empty() ? "-" : std::string(text); }
+std::string required(std::string_view text)
+{
+    return text.empty() ? "-" : std::string(text);
+}
 
 std::string idText(const std::vector<std::int32_t>& ids)
 {

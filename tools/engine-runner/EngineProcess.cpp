@@ -6,8 +6,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -20,9 +20,15 @@ namespace {
 
 constexpr std::size_t kErrorTailSize = 400;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
-double seconds(const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; }
+double seconds(const timeval& time)
+{
+    return time.tv_sec + time.tv_usec / 1e6;
+}
 
 void closeFd(int& fd)
 {
@@ -33,7 +39,10 @@ void closeFd(int& fd)
 
 // A pipe whose ends are closed on exec; the child's end is duplicated onto
 // its standard stream by the spawn actions.
-bool makePipe(int fds[2]) { return ::pipe2(fds, O_CLOEXEC) == 0; }
+bool makePipe(int fds[2])
+{
+    return ::pipe2(fds, O_CLOEXEC) == 0;
+}
 
 } // namespace
 
@@ -133,7 +142,7 @@ std::unique_ptr<EngineProcess> EngineProcess::start(PollLoop& loop, const std::s
     process->inputFd_ = input[1];
     process->outputFd_ = output[0];
     process->errorFd_ = errors[0];
-    for (int fd : { input[1], output[0], errors[0] })
+    for (int fd : {input[1], output[0], errors[0]})
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     process->pidFd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     if (process->pidFd_ < 0) {
@@ -149,7 +158,7 @@ std::unique_ptr<EngineProcess> EngineProcess::start(PollLoop& loop, const std::s
 
 EngineProcess::~EngineProcess()
 {
-    for (int fd : { inputFd_, outputFd_, errorFd_, pidFd_ })
+    for (int fd : {inputFd_, outputFd_, errorFd_, pidFd_})
         if (fd >= 0)
             loop_.unwatch(fd);
     if (!reaped_ && pid_ > 0) {
@@ -225,9 +234,15 @@ void EngineProcess::readOutput()
     }
 }
 
-void EngineProcess::onOutputReady() { readOutput(); }
+void EngineProcess::onOutputReady()
+{
+    readOutput();
+}
 
-void EngineProcess::onErrorReady() { readErrors(); }
+void EngineProcess::onErrorReady()
+{
+    readErrors();
+}
 
 bool EngineProcess::readErrors()
 {

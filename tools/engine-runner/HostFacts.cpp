@@ -38,7 +38,7 @@ HostFacts describeHost()
     facts.os = ::uname(&system) == 0 ? std::string(system.sysname) + " " + system.release : "unknown";
     facts.cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     facts.cpuSpeed = cpuMegahertz();
-    struct sysinfo info {};
+    struct sysinfo info { };
     if (::sysinfo(&info) == 0) {
         double load = info.loads[0] / static_cast<double>(1 << SI_LOAD_SHIFT);
         facts.cpuUsage = std::to_string(static_cast<int>(load * 100 / facts.cores));

@@ -15,7 +15,7 @@ namespace standin {
 namespace {
 
 // The write end of the wake pipe of the loop that stops on signals.
-std::atomic<int> signalWakeFd { -1 };
+std::atomic<int> signalWakeFd {-1};
 volatile std::sig_atomic_t signalSeen = 0;
 
 void onStopSignal(int)
@@ -49,7 +49,7 @@ PollLoop::~PollLoop()
 
 void PollLoop::watch(int fd, short events, ReadyCallback callback)
 {
-    watches_[fd] = Watch { events, std::move(callback), nextGeneration_++ };
+    watches_[fd] = Watch {events, std::move(callback), nextGeneration_++};
 }
 
 void PollLoop::setEvents(int fd, short events)
@@ -59,7 +59,10 @@ void PollLoop::setEvents(int fd, short events)
         found->second.events = events;
 }
 
-void PollLoop::unwatch(int fd) { watches_.erase(fd); }
+void PollLoop::unwatch(int fd)
+{
+    watches_.erase(fd);
+}
 
 PollLoop::TimerId PollLoop::startTimer(std::chrono::milliseconds delay, std::function<void()> callback)
 {
@@ -98,7 +101,7 @@ void PollLoop::stop()
 void PollLoop::stopOnSignals()
 {
     signalWakeFd.store(wakeWrite_);
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);
@@ -122,10 +125,10 @@ bool PollLoop::runOnce(std::chrono::milliseconds timeout)
     }
     std::vector<pollfd> fds;
     std::vector<std::uint64_t> generations;
-    fds.push_back(pollfd { wakeRead_, POLLIN, 0 });
+    fds.push_back(pollfd {wakeRead_, POLLIN, 0});
     generations.push_back(0);
     for (const auto& [fd, watch] : watches_) {
-        fds.push_back(pollfd { fd, watch.events, 0 });
+        fds.push_back(pollfd {fd, watch.events, 0});
         generations.push_back(watch.generation);
     }
     int ready = ::poll(fds.data(), fds.size(), static_cast<int>(timeout.count()));

@@ -14,7 +14,10 @@ namespace {
 
 constexpr std::size_t kMaxNameLength = 64;
 
-bool initSodium() { return sodium_init() >= 0; }
+bool initSodium()
+{
+    return sodium_init() >= 0;
+}
 
 bool writeAll(int fd, std::string_view text)
 {
@@ -74,7 +77,8 @@ std::optional<AccountStore> AccountStore::load(const std::filesystem::path& file
             continue;
         std::size_t colon = line.find(':');
         std::string name = line.substr(0, colon);
-        if (colon == std::string::npos || !validName(name) || line.size() - colon - 1 >= crypto_pwhash_STRBYTES) {
+        if (colon == std::string::npos || !validName(name)
+            || line.size() - colon - 1 >= crypto_pwhash_STRBYTES) {
             error = file.string() + ":" + std::to_string(number) + ": not an account line";
             return std::nullopt;
         }
@@ -83,7 +87,10 @@ std::optional<AccountStore> AccountStore::load(const std::filesystem::path& file
     return store;
 }
 
-bool AccountStore::contains(std::string_view name) const { return hashes_.find(name) != hashes_.end(); }
+bool AccountStore::contains(std::string_view name) const
+{
+    return hashes_.find(name) != hashes_.end();
+}
 
 bool AccountStore::verify(std::string_view name, std::string_view password) const
 {
@@ -92,8 +99,8 @@ bool AccountStore::verify(std::string_view name, std::string_view password) cons
         // Spend the same effort as for a real account, so the answer's delay
         // does not tell which names exist.
         char dummy[crypto_pwhash_STRBYTES];
-        [[maybe_unused]] int spent = crypto_pwhash_str(dummy, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-            crypto_pwhash_MEMLIMIT_INTERACTIVE);
+        [[maybe_unused]] int spent = crypto_pwhash_str(dummy, password.data(), password.size(),
+            crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
         return false;
     }
     return crypto_pwhash_str_verify(found->second.c_str(), password.data(), password.size()) == 0;

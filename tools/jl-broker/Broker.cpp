@@ -114,7 +114,7 @@ void Broker::logout(int sessionId, Session& session)
             continue;
         job->sessionId = 0;
         if (job->state == JobState::Queued) {
-            queue_.erase({ job->priority, key });
+            queue_.erase({job->priority, key});
             jobs_.erase(key);
         } else if (!job->abortRequested) {
             job->abortRequested = true;
@@ -129,7 +129,10 @@ void Broker::logout(int sessionId, Session& session)
     session.selected.clear();
 }
 
-void Broker::sendTo(int sessionId, std::string document) { output_.send(sessionId, std::move(document)); }
+void Broker::sendTo(int sessionId, std::string document)
+{
+    output_.send(sessionId, std::move(document));
+}
 
 void Broker::receive(int sessionId, std::string_view document)
 {
@@ -167,9 +170,8 @@ bool Broker::ownUser(int sessionId, const Session& session, std::int32_t uid, st
     if (session.uid != 0 && uid == session.uid)
         return true;
     log("session " + std::to_string(sessionId) + ": " + std::string(command) + " for user id "
-        + std::to_string(uid) + " ignored (" + (session.uid ? "logged in as " + std::to_string(session.uid)
-                                                            : std::string("not logged in"))
-        + ")");
+        + std::to_string(uid) + " ignored ("
+        + (session.uid ? "logged in as " + std::to_string(session.uid) : std::string("not logged in")) + ")");
     return false;
 }
 
@@ -196,7 +198,8 @@ void Broker::handle(int sessionId, Session& session, const NewUserRequest& reque
     session.failedLogins = 0;
     log("session " + std::to_string(sessionId) + ": user " + session.userName + " logged in as "
         + std::to_string(session.uid));
-    sendTo(sessionId, writeInitUser(nextCid(session), session.uid, kVersion, kSuccessCode, "Authorization success."));
+    sendTo(sessionId,
+        writeInitUser(nextCid(session), session.uid, kVersion, kSuccessCode, "Authorization success."));
     // The client starts numbering anew when it hears INIT_USER.
     session.lastReceivedCid = 0;
     offerWork();
@@ -260,7 +263,7 @@ void Broker::handle(int sessionId, Session& session, const WSelectRequest& reque
     std::vector<std::int32_t> chosen;
     bool clear = false;
     if (request.workerIds) {
-        clear = request.workerIds->empty() || *request.workerIds == std::vector<std::int32_t> { 0 };
+        clear = request.workerIds->empty() || *request.workerIds == std::vector<std::int32_t> {0};
         for (const WorkerState& worker : workers)
             if (std::find(request.workerIds->begin(), request.workerIds->end(), worker.workerId)
                 != request.workerIds->end())
@@ -276,14 +279,17 @@ void Broker::handle(int sessionId, Session& session, const WSelectRequest& reque
     if (clear) {
         session.selected.clear();
         sendTo(sessionId,
-            writeWSelectAck(nextCid(session), session.uid, "002", "Selection cleared: jobs run on any worker.", {}));
+            writeWSelectAck(
+                nextCid(session), session.uid, "002", "Selection cleared: jobs run on any worker.", {}));
     } else if (chosen.empty()) {
         sendTo(sessionId,
-            writeWSelectAck(nextCid(session), session.uid, "003", "No such worker: the selection is unchanged.", {}));
+            writeWSelectAck(
+                nextCid(session), session.uid, "003", "No such worker: the selection is unchanged.", {}));
         return;
     } else {
         session.selected = std::set<std::int32_t>(chosen.begin(), chosen.end());
-        sendTo(sessionId, writeWSelectAck(nextCid(session), session.uid, kSuccessCode, "Workers selected.", chosen));
+        sendTo(sessionId,
+            writeWSelectAck(nextCid(session), session.uid, kSuccessCode, "Workers selected.", chosen));
     }
     schedule();
 }
@@ -315,8 +321,9 @@ void Broker::handle(int sessionId, Session& session, const JSubmitRequest& reque
     job.spec.argument = request.argument;
     job.spec.maxSeconds = parseSeconds(request.maxTime);
     session.jobsById[request.jid] = key;
-    queue_.insert({ job.priority, key });
-    sendTo(sessionId, writeJSubmitAck(nextCid(session), session.uid, request.jid, kSuccessCode, "Job submitted."));
+    queue_.insert({job.priority, key});
+    sendTo(sessionId,
+        writeJSubmitAck(nextCid(session), session.uid, request.jid, kSuccessCode, "Job submitted."));
     schedule();
 }
 
@@ -327,13 +334,15 @@ void Broker::handle(int sessionId, Session& session, const JAbortRequest& reques
     auto found = session.jobsById.find(request.jid);
     Job* job = found == session.jobsById.end() ? nullptr : findJob(found->second);
     if (!job) {
-        sendTo(sessionId, writeJAbortAck(nextCid(session), session.uid, request.jid, 0, "002", "No such job."));
+        sendTo(
+            sessionId, writeJAbortAck(nextCid(session), session.uid, request.jid, 0, "002", "No such job."));
         return;
     }
     JobKey key = found->second;
     if (job->state == JobState::Queued) {
-        sendTo(sessionId, writeJAbortAck(nextCid(session), session.uid, request.jid, 0, kSuccessCode, "Job aborted."));
-        queue_.erase({ job->priority, key });
+        sendTo(sessionId,
+            writeJAbortAck(nextCid(session), session.uid, request.jid, 0, kSuccessCode, "Job aborted."));
+        queue_.erase({job->priority, key});
         endJob(key);
         offerWork();
         return;
@@ -403,7 +412,7 @@ void Broker::schedule()
         entry = queue_.erase(entry);
         job->started = std::chrono::steady_clock::now();
         if (!backend_.start(key, job->spec, session->selected)) {
-            queue_.insert({ job->priority, key });
+            queue_.insert({job->priority, key});
             break;
         }
         // Starting may have reported and ended jobs: look the queue up anew.
@@ -506,9 +515,11 @@ void Broker::onJobDropped(JobKey key, std::int32_t workerId, const std::string& 
     if (Session* session = sessionOf(*job)) {
         if (job->abortRequested)
             sendTo(job->sessionId,
-                writeJAbortAck(nextCid(*session), job->uid, job->jid, workerId, kSuccessCode, "Job aborted."));
+                writeJAbortAck(
+                    nextCid(*session), job->uid, job->jid, workerId, kSuccessCode, "Job aborted."));
         else
-            sendTo(job->sessionId, writeJDrop(nextCid(*session), job->uid, job->jid, workerId, "003", reason));
+            sendTo(
+                job->sessionId, writeJDrop(nextCid(*session), job->uid, job->jid, workerId, "003", reason));
     }
     endJob(key);
     schedule();
@@ -536,7 +547,7 @@ void Broker::onJobReturned(JobKey key)
         return;
     }
     job->state = JobState::Queued;
-    queue_.insert({ job->priority, key });
+    queue_.insert({job->priority, key});
     schedule();
 }
 
@@ -548,6 +559,9 @@ void Broker::onWorkerLost(std::int32_t workerId)
             sendTo(id, writeWLost(nextCid(session), session.uid, workerId));
 }
 
-void Broker::onCapacity() { schedule(); }
+void Broker::onCapacity()
+{
+    schedule();
+}
 
 } // namespace broker

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "broker-codec/ClientRequests.h"
 #include "jl-broker/AccountStore.h"
 #include "jl-broker/WorkerBackend.h"
-#include "broker-codec/ClientRequests.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,14 +1,14 @@
 // jl-broker: a broker of the grid for the editor's job-level search. It
 // speaks the editor's broker protocol to clients and runs their jobs on
 // engine processes of this machine or on jl-worker processes through NATS.
+#include "engine-runner/HostFacts.h"
+#include "engine-runner/PollLoop.h"
 #include "jl-broker/AccountStore.h"
 #include "jl-broker/Broker.h"
 #include "jl-broker/BrokerServer.h"
 #include "jl-broker/LocalEnginePool.h"
 #include "jl-broker/NatsWorkerPool.h"
 #include "jl-broker/PasswordInput.h"
-#include "engine-runner/HostFacts.h"
-#include "engine-runner/PollLoop.h"
 #include "nats-jobs/NatsClient.h"
 
 #include <charconv>
@@ -26,17 +26,19 @@ constexpr const char* kDefaultAccounts = "jl-broker.accounts";
 
 int usage()
 {
-    std::cerr << "usage: jl-broker [--listen HOST:PORT] [--accounts FILE] (--engine PROGRAM [--slots N] | --nats URL)\n"
-                 "       jl-broker adduser NAME [--accounts FILE]\n"
-                 "  --listen: where clients connect (default "
-              << kDefaultListen
-              << "; port 0 picks a free port)\n"
-                 "  --accounts: the users' file (default "
-              << kDefaultAccounts
-              << ")\n"
-                 "  --engine: run jobs as processes of PROGRAM here, --slots at once (default: one per core)\n"
-                 "  --nats: hand jobs to jl-worker processes through the NATS server at URL\n"
-                 "  adduser: adds NAME or sets its password, read from the terminal or standard input\n";
+    std::cerr
+        << "usage: jl-broker [--listen HOST:PORT] [--accounts FILE] (--engine PROGRAM [--slots N] | --nats "
+           "URL)\n"
+           "       jl-broker adduser NAME [--accounts FILE]\n"
+           "  --listen: where clients connect (default "
+        << kDefaultListen
+        << "; port 0 picks a free port)\n"
+           "  --accounts: the users' file (default "
+        << kDefaultAccounts
+        << ")\n"
+           "  --engine: run jobs as processes of PROGRAM here, --slots at once (default: one per core)\n"
+           "  --nats: hand jobs to jl-worker processes through the NATS server at URL\n"
+           "  adduser: adds NAME or sets its password, read from the terminal or standard input\n";
     return 2;
 }
 
@@ -82,7 +84,8 @@ int addUser(const std::vector<std::string>& args)
         std::cerr << "jl-broker: " << error << "\n";
         return 1;
     }
-    std::cout << (existed ? "password changed for " : "added user ") << name << " in " << accountsFile << "\n";
+    std::cout << (existed ? "password changed for " : "added user ") << name << " in " << accountsFile
+              << "\n";
     return 0;
 }
 
@@ -120,7 +123,8 @@ int serve(const std::vector<std::string>& args)
             natsUrl = value;
         else if (option == "--slots") {
             auto result = std::from_chars(value.data(), value.data() + value.size(), slots);
-            if (result.ec != std::errc() || result.ptr != value.data() + value.size() || slots < 1 || slots > 1024) {
+            if (result.ec != std::errc() || result.ptr != value.data() + value.size() || slots < 1
+                || slots > 1024) {
                 std::cerr << "jl-broker: --slots wants a number from 1 to 1024\n";
                 return 2;
             }
@@ -189,7 +193,8 @@ int serve(const std::vector<std::string>& args)
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    int result = !args.empty() && args.front() == "adduser" ? addUser({ args.begin() + 1, args.end() }) : serve(args);
+    int result
+        = !args.empty() && args.front() == "adduser" ? addUser({args.begin() + 1, args.end()}) : serve(args);
     nats_Close();
     return result;
 }

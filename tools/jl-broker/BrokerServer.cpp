@@ -86,7 +86,8 @@ void BrokerServer::accept()
     while (true) {
         sockaddr_storage peer {};
         socklen_t length = sizeof peer;
-        int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        int fd
+            = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0)
             return;
         int on = 1;
@@ -122,7 +123,8 @@ void BrokerServer::readFrom(int sessionId)
     Connection& connection = found->second;
     connection.received.append(buffer, static_cast<std::size_t>(count));
     while (true) {
-        std::size_t from = connection.scanned > kDocumentEnd.size() ? connection.scanned - kDocumentEnd.size() : 0;
+        std::size_t from
+            = connection.scanned > kDocumentEnd.size() ? connection.scanned - kDocumentEnd.size() : 0;
         std::size_t end = connection.received.find(kDocumentEnd, from);
         if (end == std::string::npos) {
             connection.scanned = connection.received.size();
@@ -160,7 +162,8 @@ void BrokerServer::flush(int sessionId)
         return;
     Connection& connection = found->second;
     while (!connection.unsent.empty()) {
-        ssize_t written = ::send(connection.fd, connection.unsent.data(), connection.unsent.size(), MSG_NOSIGNAL);
+        ssize_t written
+            = ::send(connection.fd, connection.unsent.data(), connection.unsent.size(), MSG_NOSIGNAL);
         if (written < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
                 loop_.setEvents(connection.fd, POLLIN | POLLOUT);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jl-broker/Broker.h"
 #include "engine-runner/PollLoop.h"
+#include "jl-broker/Broker.h"
 
 #include <cstdint>
 #include <map>

@@ -32,8 +32,8 @@ bool LocalEnginePool::start(JobKey key, const JobSpec& spec, const std::set<std:
     standin::EngineProcess::Handlers handlers;
     handlers.onLine = [this, key](std::string line) { events_->onJobOutput(key, kWorkerId, line); };
     handlers.onExit = [this, key](const standin::EngineExit& exit) { onExit(key, exit); };
-    auto process
-        = standin::EngineProcess::start(loop_, engine_, standin::splitJobArgument(spec.argument), handlers, error);
+    auto process = standin::EngineProcess::start(
+        loop_, engine_, standin::splitJobArgument(spec.argument), handlers, error);
     if (!process) {
         events_->onJobFailed(key, kWorkerId, error);
         return true;
@@ -80,7 +80,7 @@ void LocalEnginePool::onExit(JobKey key, const standin::EngineExit& exit)
     bool timedOut = found->second.timedOut;
     // The process object is inside this call: free it from the loop.
     loop_.cancelTimer(found->second.limitTimer);
-    loop_.post([process = std::shared_ptr<standin::EngineProcess>(std::move(found->second.process))] { });
+    loop_.post([process = std::shared_ptr<standin::EngineProcess>(std::move(found->second.process))] {});
     running_.erase(found);
     if (aborted)
         events_->onJobAborted(key, kWorkerId);
@@ -112,7 +112,7 @@ std::vector<WorkerState> LocalEnginePool::workers() const
     worker.busy = static_cast<std::int32_t>(running_.size());
     for (const auto& [key, running] : running_)
         worker.jobs.push_back(key);
-    return { worker };
+    return {worker};
 }
 
 } // namespace broker

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "jl-broker/WorkerBackend.h"
 #include "engine-runner/EngineProcess.h"
 #include "engine-runner/HostFacts.h"
 #include "engine-runner/PollLoop.h"
+#include "jl-broker/WorkerBackend.h"
 
 #include <map>
 #include <memory>

@@ -37,7 +37,10 @@ JobKey toKey(const std::string& text)
     return value;
 }
 
-std::string orDash(std::string text) { return text.empty() ? "-" : text; }
+std::string orDash(std::string text)
+{
+    return text.empty() ? "-" : text;
+}
 
 } // namespace
 
@@ -57,12 +60,16 @@ NatsWorkerPool::~NatsWorkerPool()
 
 void NatsWorkerPool::start()
 {
-    nats_.subscribe(std::string(natsjobs::kInfoSubject), [this](const NatsMessage& message) { onInfo(message); });
-    nats_.subscribe(std::string(natsjobs::kByeSubject), [this](const NatsMessage& message) { onBye(message); });
-    nats_.subscribe(natsjobs::brokerAcceptSubject(name_), [this](const NatsMessage& message) { onAccept(message); });
-    nats_.subscribe(natsjobs::brokerEventsSubject(name_), [this](const NatsMessage& message) { onEvent(message); });
+    nats_.subscribe(
+        std::string(natsjobs::kInfoSubject), [this](const NatsMessage& message) { onInfo(message); });
+    nats_.subscribe(
+        std::string(natsjobs::kByeSubject), [this](const NatsMessage& message) { onBye(message); });
+    nats_.subscribe(
+        natsjobs::brokerAcceptSubject(name_), [this](const NatsMessage& message) { onAccept(message); });
+    nats_.subscribe(
+        natsjobs::brokerEventsSubject(name_), [this](const NatsMessage& message) { onEvent(message); });
     nats_.flush();
-    nats_.publish(NatsMessage { std::string(natsjobs::kHelloSubject), {}, {}, {} });
+    nats_.publish(NatsMessage {std::string(natsjobs::kHelloSubject), {}, {}, {}});
     checkTimer_ = loop_.startTimer(std::chrono::seconds(1), [this] { checkWorkers(); });
 }
 
@@ -175,7 +182,7 @@ void NatsWorkerPool::onAccept(const NatsMessage& message)
     Worker* worker = findWorker(workerName);
     if (!worker) {
         // A worker that has not announced itself yet: ask it to.
-        nats_.publish(NatsMessage { std::string(natsjobs::kHelloSubject), {}, {}, {} });
+        nats_.publish(NatsMessage {std::string(natsjobs::kHelloSubject), {}, {}, {}});
         Worker& added = workers_[workerName];
         added.state.workerId = ++nextWorkerId_;
         added.state.name = workerName;
@@ -184,7 +191,7 @@ void NatsWorkerPool::onAccept(const NatsMessage& message)
     }
     ++worker->busy;
     worker->state.jobs.push_back(key);
-    placed_[key] = Placed { workerName, aborting };
+    placed_[key] = Placed {workerName, aborting};
     events_->onJobAssigned(key, worker->state.workerId);
     if (aborting)
         sendControl(workerName, key, "abort", "");
@@ -248,11 +255,15 @@ void NatsWorkerPool::onInfo(const NatsMessage& message)
     state.description = orDash(message.header(natsjobs::kDescription));
     state.slots = std::max(0, toInt(message.header(natsjobs::kSlots)));
     // The announcement may predate jobs this broker placed since.
-    worker.busy = std::max(toInt(message.header(natsjobs::kBusy)), static_cast<std::int32_t>(state.jobs.size()));
+    worker.busy
+        = std::max(toInt(message.header(natsjobs::kBusy)), static_cast<std::int32_t>(state.jobs.size()));
     events_->onCapacity();
 }
 
-void NatsWorkerPool::onBye(const NatsMessage& message) { loseWorker(message.header(natsjobs::kWorker)); }
+void NatsWorkerPool::onBye(const NatsMessage& message)
+{
+    loseWorker(message.header(natsjobs::kWorker));
+}
 
 void NatsWorkerPool::loseWorker(const std::string& name)
 {
@@ -291,7 +302,8 @@ void NatsWorkerPool::checkWorkers()
         loseWorker(name);
 }
 
-void NatsWorkerPool::sendControl(const std::string& worker, JobKey key, const char* action, const std::string& text)
+void NatsWorkerPool::sendControl(
+    const std::string& worker, JobKey key, const char* action, const std::string& text)
 {
     NatsMessage message;
     message.subject = natsjobs::workerControlSubject(worker);
@@ -331,7 +343,8 @@ std::vector<WorkerState> NatsWorkerPool::workers() const
         list.push_back(worker.state);
         list.back().busy = std::min(worker.busy, worker.state.slots);
     }
-    std::sort(list.begin(), list.end(), [](const WorkerState& a, const WorkerState& b) { return a.workerId < b.workerId; });
+    std::sort(list.begin(), list.end(),
+        [](const WorkerState& a, const WorkerState& b) { return a.workerId < b.workerId; });
     return list;
 }
 

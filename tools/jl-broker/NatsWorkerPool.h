@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jl-broker/WorkerBackend.h"
 #include "engine-runner/PollLoop.h"
+#include "jl-broker/WorkerBackend.h"
 #include "nats-jobs/NatsClient.h"
 
 #include <chrono>

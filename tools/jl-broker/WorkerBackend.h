@@ -48,7 +48,8 @@ public:
     virtual void onJobDoing(JobKey key, std::int32_t workerId) = 0;
     virtual void onJobOutput(JobKey key, std::int32_t workerId, const std::string& text) = 0;
     // Times in seconds: wall, user and system.
-    virtual void onJobFinished(JobKey key, std::int32_t workerId, double wall, double user, double system) = 0;
+    virtual void onJobFinished(JobKey key, std::int32_t workerId, double wall, double user, double system)
+        = 0;
     virtual void onJobFailed(JobKey key, std::int32_t workerId, const std::string& reason) = 0;
     // The worker is gone or refused the job: it will never report again. The
     // broker may give the job to another worker.

@@ -20,7 +20,8 @@ std::string seconds(double value)
 
 } // namespace
 
-NatsWorker::NatsWorker(standin::PollLoop& loop, natsjobs::NatsClient& nats, std::string name, Settings settings)
+NatsWorker::NatsWorker(
+    standin::PollLoop& loop, natsjobs::NatsClient& nats, std::string name, Settings settings)
     : loop_(loop)
     , nats_(nats)
     , name_(std::move(name))
@@ -38,7 +39,8 @@ NatsWorker::~NatsWorker()
 void NatsWorker::start()
 {
     address_ = nats_.clientAddress();
-    nats_.subscribe(natsjobs::workerJobsSubject(name_), [this](const NatsMessage& message) { onJob(message); });
+    nats_.subscribe(
+        natsjobs::workerJobsSubject(name_), [this](const NatsMessage& message) { onJob(message); });
     nats_.subscribe(
         natsjobs::workerControlSubject(name_), [this](const NatsMessage& message) { onControl(message); });
     nats_.subscribe(std::string(natsjobs::kHelloSubject), [this](const NatsMessage&) { announce(); });
@@ -136,7 +138,7 @@ void NatsWorker::onJob(const NatsMessage& message)
     job.process = standin::EngineProcess::start(
         loop_, settings_.engine, standin::splitJobArgument(message.data), handlers, error);
     if (!job.process) {
-        report(job, jobId, "failed", {}, { { natsjobs::kReason, error } });
+        report(job, jobId, "failed", {}, {{natsjobs::kReason, error}});
         jobs_.erase(jobId);
         return;
     }
@@ -144,14 +146,15 @@ void NatsWorker::onJob(const NatsMessage& message)
     std::string limitText = message.header(natsjobs::kMaxSeconds);
     std::from_chars(limitText.data(), limitText.data() + limitText.size(), limit);
     if (limit > 0) {
-        job.limitTimer = loop_.startTimer(std::chrono::milliseconds(static_cast<long long>(limit * 1000)), [this, jobId] {
-            auto found = jobs_.find(jobId);
-            if (found == jobs_.end())
-                return;
-            found->second.limitTimer = 0;
-            found->second.timedOut = true;
-            found->second.process->kill();
-        });
+        job.limitTimer = loop_.startTimer(
+            std::chrono::milliseconds(static_cast<long long>(limit * 1000)), [this, jobId] {
+                auto found = jobs_.find(jobId);
+                if (found == jobs_.end())
+                    return;
+                found->second.limitTimer = 0;
+                found->second.timedOut = true;
+                found->second.process->kill();
+            });
     }
     report(job, jobId, "doing");
     updateQueueSubscription();
@@ -182,15 +185,15 @@ void NatsWorker::onExit(const std::string& jobId, const standin::EngineExit& exi
     if (job.aborted)
         report(job, jobId, "aborted");
     else if (job.timedOut)
-        report(job, jobId, "failed", {}, { { natsjobs::kReason, "time limit reached" } });
+        report(job, jobId, "failed", {}, {{natsjobs::kReason, "time limit reached"}});
     else if (exit.succeeded())
         report(job, jobId, "finished", {},
-            { { natsjobs::kWall, seconds(exit.wallSeconds) }, { natsjobs::kUser, seconds(exit.userSeconds) },
-                { natsjobs::kSystem, seconds(exit.systemSeconds) } });
+            {{natsjobs::kWall, seconds(exit.wallSeconds)}, {natsjobs::kUser, seconds(exit.userSeconds)},
+                {natsjobs::kSystem, seconds(exit.systemSeconds)}});
     else
-        report(job, jobId, "failed", {}, { { natsjobs::kReason, standin::describeEngineFailure(exit) } });
+        report(job, jobId, "failed", {}, {{natsjobs::kReason, standin::describeEngineFailure(exit)}});
     // The process object is inside this call: free it from the loop.
-    loop_.post([process = std::shared_ptr<standin::EngineProcess>(std::move(job.process))] { });
+    loop_.post([process = std::shared_ptr<standin::EngineProcess>(std::move(job.process))] {});
     jobs_.erase(found);
     updateQueueSubscription();
     announce();

@@ -1,7 +1,7 @@
 // jl-worker: runs the grid's jobs as engine processes, taking them from a
 // NATS server that jl-broker hands them to.
-#include "jl-worker/NatsWorker.h"
 #include "engine-runner/HostFacts.h"
+#include "jl-worker/NatsWorker.h"
 #include "nats-jobs/NatsJobSubjects.h"
 
 #include <charconv>
@@ -14,9 +14,10 @@ namespace {
 
 int usage()
 {
-    std::cerr << "usage: jl-worker --nats URL --engine PROGRAM [--slots N] [--name NAME] [--org ORGANIZATION]\n"
-                 "  URL: the NATS server, e.g. nats://127.0.0.1:4222\n"
-                 "  --slots: jobs run at once (default: one per core)\n";
+    std::cerr
+        << "usage: jl-worker --nats URL --engine PROGRAM [--slots N] [--name NAME] [--org ORGANIZATION]\n"
+           "  URL: the NATS server, e.g. nats://127.0.0.1:4222\n"
+           "  --slots: jobs run at once (default: one per core)\n";
     return 2;
 }
 
@@ -72,7 +73,8 @@ int run(int argc, char** argv)
     }
     worker::NatsWorker worker(loop, *nats, name, settings);
     worker.start();
-    std::cout << "jl-worker " << name << " serving " << settings.slots << " slot(s) through " << url << std::endl;
+    std::cout << "jl-worker " << name << " serving " << settings.slots << " slot(s) through " << url
+              << std::endl;
     loop.run();
     worker.stop();
     return 0;

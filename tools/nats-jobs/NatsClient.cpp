@@ -103,7 +103,8 @@ NatsClient::~NatsClient()
     natsConnection_Destroy(connection_);
 }
 
-NatsClient::SubscriptionId NatsClient::add(const std::string& subject, const std::string* queue, Handler handler)
+NatsClient::SubscriptionId NatsClient::add(
+    const std::string& subject, const std::string* queue, Handler handler)
 {
     auto subscription = std::make_shared<Subscription>();
     subscription->loop = &loop_;
@@ -111,17 +112,17 @@ NatsClient::SubscriptionId NatsClient::add(const std::string& subject, const std
     // The callback's closure: a holder that keeps the subscription alive for
     // the client library, freed with the subscription's handle.
     auto* holder = new std::shared_ptr<Subscription>(subscription);
-    natsStatus status = queue ? natsConnection_QueueSubscribe(&subscription->handle, connection_, subject.c_str(),
-                                    queue->c_str(), onNatsMessage, holder)
+    natsStatus status = queue ? natsConnection_QueueSubscribe(&subscription->handle, connection_,
+                            subject.c_str(), queue->c_str(), onNatsMessage, holder)
                               : natsConnection_Subscribe(
-                                    &subscription->handle, connection_, subject.c_str(), onNatsMessage, holder);
+                                  &subscription->handle, connection_, subject.c_str(), onNatsMessage, holder);
     if (status != NATS_OK) {
         delete holder;
         return 0;
     }
     natsSubscription_SetOnCompleteCB(
-        subscription->handle, [](void* closure) { delete static_cast<std::shared_ptr<Subscription>*>(closure); },
-        holder);
+        subscription->handle,
+        [](void* closure) { delete static_cast<std::shared_ptr<Subscription>*>(closure); }, holder);
     SubscriptionId id = ++nextId_;
     subscriptions_[id] = std::move(subscription);
     return id;
@@ -153,8 +154,9 @@ void NatsClient::unsubscribe(SubscriptionId id)
 bool NatsClient::publish(const NatsMessage& message)
 {
     natsMsg* outgoing = nullptr;
-    if (natsMsg_Create(&outgoing, message.subject.c_str(), message.reply.empty() ? nullptr : message.reply.c_str(),
-            message.data.data(), static_cast<int>(message.data.size()))
+    if (natsMsg_Create(&outgoing, message.subject.c_str(),
+            message.reply.empty() ? nullptr : message.reply.c_str(), message.data.data(),
+            static_cast<int>(message.data.size()))
         != NATS_OK)
         return false;
     for (const auto& [name, value] : message.headers)
@@ -164,7 +166,10 @@ bool NatsClient::publish(const NatsMessage& message)
     return status == NATS_OK;
 }
 
-void NatsClient::flush() { natsConnection_FlushTimeout(connection_, 2000); }
+void NatsClient::flush()
+{
+    natsConnection_FlushTimeout(connection_, 2000);
+}
 
 std::string NatsClient::clientAddress()
 {

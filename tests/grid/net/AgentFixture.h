@@ -41,7 +41,10 @@ public:
     {
         events.push_back("message " + std::to_string(jobId) + " " + message);
     }
-    void onJobAssignDone(std::int32_t jobId) override { events.push_back("assigned " + std::to_string(jobId)); }
+    void onJobAssignDone(std::int32_t jobId) override
+    {
+        events.push_back("assigned " + std::to_string(jobId));
+    }
     void onJobDropped(std::int32_t jobId, std::int32_t workerId) override
     {
         events.push_back("dropped " + std::to_string(jobId) + " " + std::to_string(workerId));
@@ -95,7 +98,8 @@ class AgentTest : public ::testing::Test {
 protected:
     AgentTest() { agent.setEventListener(&listener); }
 
-    bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    bool waitFor(
+        const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10))
     {
         return runUntil(loop, done, timeout);
     }

@@ -53,7 +53,8 @@ TEST_F(AgentTest, AJobsLifeToDoneReachesTheSearchInOrderAndKeepsTheCounters)
     ASSERT_TRUE(waitFor([&] { return agent.jobManager().find(jobId)->state == kJobAssignDone; }));
     EXPECT_EQ(host.counters, "Doing#: 1 Total Jobs#: 1");
     broker.send(broker::writeJDoing(cid(), 7, jobId, 3));
-    broker.send(broker::writeJMsg(cid(), 7, jobId, 3, "B[DC] WR[0.4123] CWIN[0] LAST[0]\n", "jl-go-engine", "1.0"));
+    broker.send(
+        broker::writeJMsg(cid(), 7, jobId, 3, "B[DC] WR[0.4123] CWIN[0] LAST[0]\n", "jl-go-engine", "1.0"));
     broker.send(broker::writeJDone(cid(), 7, jobId, 3, "0.025", "0.020", "0.004"));
     ASSERT_TRUE(waitFor([&] { return agent.jobManager().find(jobId)->state == kJobDone; }));
     EXPECT_EQ(listener.events,
@@ -140,8 +141,10 @@ TEST_F(AgentTest, WorkersAreListedReplacedLostAndSelectedAsTheBrokerSays)
     worker.coreUsed = 5;
     worker.coreAvailable = 3;
     broker.send(broker::writeWInfo(cid(), 7, worker));
-    ASSERT_TRUE(waitFor([&] { return agent.workerManager().workers().size() == 2
-                                  && agent.workerManager().workers()[0].coreUsed == 5; }));
+    ASSERT_TRUE(waitFor([&] {
+        return agent.workerManager().workers().size() == 2
+            && agent.workerManager().workers()[0].coreUsed == 5;
+    }));
     EXPECT_EQ(agent.workerManager().workers()[0].hostName, "alpha");
     EXPECT_EQ(agent.workerManager().coreSummary(), "7/9/16");
 

@@ -37,7 +37,8 @@ TEST_F(AgentTest, RejectedLoginShowsTheBoxKeepsNoUserAndALaterLoginWorks)
     ASSERT_TRUE(waitFor([&] { return broker.count("NEW_USER") == 1; }));
     broker.send(broker::writeRejectUser(cid(), "1.0", "002", "Wrong user name or password."));
     ASSERT_TRUE(waitFor([&] { return !host.messages.empty(); }));
-    EXPECT_EQ(host.messages[0], "Logging fails | Loggin fails. ErrorCode: 002, Message: Wrong user name or password.");
+    EXPECT_EQ(host.messages[0],
+        "Logging fails | Loggin fails. ErrorCode: 002, Message: Wrong user name or password.");
     EXPECT_FALSE(agent.loggedIn());
     EXPECT_EQ(agent.askInfo(), OperationInterface::kNotLoggedIn);
 
@@ -74,8 +75,10 @@ TEST_F(AgentTest, ADuplicateCidIsDroppedAndLoggedAndUnknownDocumentsAlwaysGoThro
     broker.send(broker::writeJMsg(messageCid - 1, 7, jobId, 1, "older"));
     broker.send("<ROOT><CMD>NONSENSE</CMD></ROOT>");
     broker.send(broker::writeJDone(cid(), 7, jobId, 1, "1", "1", "0"));
-    ASSERT_TRUE(waitFor([&] { return !listener.events.empty() && listener.events.back().rfind("done", 0) == 0; }));
-    EXPECT_EQ(listener.events, (std::vector<std::string> {"available", "message 1 B[DC] WR[0.5]", "done 1 1"}));
+    ASSERT_TRUE(
+        waitFor([&] { return !listener.events.empty() && listener.events.back().rfind("done", 0) == 0; }));
+    EXPECT_EQ(
+        listener.events, (std::vector<std::string> {"available", "message 1 B[DC] WR[0.5]", "done 1 1"}));
     EXPECT_NE(log.text().find("JMSG has received before."), std::string::npos);
 }
 

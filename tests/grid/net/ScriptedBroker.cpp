@@ -12,7 +12,8 @@ bool runUntil(PollEventLoop& loop, const std::function<bool()>& done, std::chron
 {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return done();
         loop.runOnce(std::min(left, std::chrono::milliseconds(50)));
