@@ -145,12 +145,6 @@ void Broker::receive(int sessionId, std::string_view document)
         log("session " + std::to_string(sessionId) + ": unreadable document ignored");
         return;
     }
-    if (request->cid <= session.lastReceivedCid) {
-        log("session " + std::to_string(sessionId) + ": " + request->command + " with CID "
-            + std::to_string(request->cid) + " received before, ignored");
-        return;
-    }
-    session.lastReceivedCid = request->cid;
     std::visit(
         [&](const auto& message) {
             using Message = std::decay_t<decltype(message)>;
@@ -200,8 +194,6 @@ void Broker::handle(int sessionId, Session& session, const NewUserRequest& reque
         + std::to_string(session.uid));
     sendTo(sessionId,
         writeInitUser(nextCid(session), session.uid, kVersion, kSuccessCode, "Authorization success."));
-    // The client starts numbering anew when it hears INIT_USER.
-    session.lastReceivedCid = 0;
     offerWork();
 }
 

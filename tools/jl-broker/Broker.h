@@ -27,7 +27,11 @@ public:
 // logins, their jobs in one queue served by the backend, and the answers in
 // the order clients rely on (INIT_USER before any JNEXT, JSUBMIT_ACK before
 // the job's JASSIGNDONE, JMSG before JDONE). Every CID a session sends rises
-// from 1; every required field is sent with text.
+// from 1; every required field is sent with text. The client's CIDs are not
+// used to drop anything: a client numbers anew when it hears INIT_USER, and
+// documents it sent before may still be on their way. A request that arrives
+// twice does no harm instead (a job id already known is acknowledged again,
+// not run twice).
 class Broker : public WorkerBackendEvents {
 public:
     static constexpr std::string_view kVersion = "1.0";
@@ -65,7 +69,6 @@ private:
     struct Session {
         std::string peerAddress;
         std::uint32_t sentCid = 0;
-        std::uint32_t lastReceivedCid = 0;
         std::int32_t uid = 0;
         std::string userName;
         int failedLogins = 0;
