@@ -76,6 +76,10 @@ std::unique_ptr<NatsClient> NatsClient::connect(
     natsOptions_SetName(options, name.c_str());
     natsOptions_SetMaxReconnect(options, -1);
     natsOptions_SetReconnectWait(options, 500);
+    // One delivery thread for every subscription keeps the order in which a
+    // peer published on different subjects (a job's acceptance, then its
+    // events).
+    natsOptions_UseGlobalMessageDelivery(options, true);
     natsConnection* connection = nullptr;
     natsStatus status = natsConnection_Connect(&connection, options);
     natsOptions_Destroy(options);

@@ -39,3 +39,6 @@ struct BrokerProcess {
 
 // A fresh accounts file holding user "alice" with password "s3cret-pw".
 std::string makeAccountsFile();
+
+// A loopback port that was free a moment ago.
+int freeLoopbackPort();
