@@ -2,6 +2,7 @@
 
 #include "config/IniSettings.h"
 #include "config/SettingsIni.h"
+#include "grid/GridLog.h"
 #include "ui/board/GoBoardView.h"
 #include "ui/common/CommandIds.h"
 #include "ui/dialogs/FrameDialogs.h"
@@ -23,23 +24,40 @@ std::filesystem::path toPath(const QString& path)
 
 } // namespace
 
-CEditorApp::CEditorApp(std::unique_ptr<FrameDialogs> dialogs)
+CEditorApp::CEditorApp(std::unique_ptr<FrameDialogs> dialogs, std::function<bool()> initializeSockets)
     : dialogs_(std::move(dialogs))
+    , initializeSockets_(std::move(initializeSockets))
+    , brokerHost_(*dialogs_)
+    , brokerAgent_(eventLoop_, brokerHost_)
     , document_(parser_, serializer_)
 {
 }
 
 CEditorApp::~CEditorApp()
 {
+    brokerHost_.setFrame(nullptr);
     if (frame_) {
         frame_->commands().removeTarget(subtreeCommands_.get());
         frame_->commands().removeTarget(this);
     }
 }
 
+void CEditorApp::startGridClient()
+{
+    if (!initializeSockets_()) {
+        // The program goes on; connecting to the broker will fail.
+        dialogs_->ask(nullptr, QStringLiteral("Editor"), QStringLiteral("Failed to Initialize Sockets"),
+            MessageButtons::Ok, MessageIcon::Error);
+        brokerAgent_.setSocketLayerReady(false);
+    }
+    tarn::common::gridLog().start(std::filesystem::current_path());
+}
+
 bool CEditorApp::initInstance(const QStringList& arguments)
 {
+    startGridClient();
     frame_ = std::make_unique<GoMainFrame>(document_, parser_, serializer_, *dialogs_);
+    brokerHost_.setFrame(frame_.get());
     frame_->commands().addTarget(this);
     subtreeCommands_ = std::make_unique<SubtreeCommands>(
         document_, *dialogs_, frame_.get(), frame_->inputBox(kSplitLimitBox),
@@ -112,7 +130,7 @@ void CEditorApp::openRecentFile(int index)
 
 bool CEditorApp::handlesCommand(int id) const
 {
-    return id == kNew || id == kOpen || id == kAbout || id == kExit
+    return id == kNew || id == kOpen || id == kAbout || id == kExit || id == kConnectGrid
         || (id >= kFirstRecentFile && id <= kLastRecentFile);
 }
 
@@ -120,6 +138,8 @@ CommandState CEditorApp::commandState(int id) const
 {
     if (id >= kFirstRecentFile && id <= kLastRecentFile)
         return {id - kFirstRecentFile < recentFiles_.files().size(), false};
+    if (id == kConnectGrid)
+        return {true, brokerAgent_.connectChecked()};
     return {true, false};
 }
 
@@ -137,6 +157,9 @@ void CEditorApp::runCommand(int id)
         break;
     case kExit:
         frame_->close();
+        break;
+    case kConnectGrid:
+        brokerAgent_.connectCommand();
         break;
     default:
         openRecentFile(id - kFirstRecentFile);

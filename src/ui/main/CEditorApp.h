@@ -1,12 +1,16 @@
 #pragma once
 
 #include "document/GoEditorDoc.h"
+#include "grid/EditorBrokerAgent.h"
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
 #include "ui/common/CommandTarget.h"
+#include "ui/main/FrameBrokerHost.h"
+#include "ui/main/QtEventLoop.h"
 #include "ui/main/RecentFileList.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class FrameDialogs;
@@ -14,11 +18,14 @@ class GoMainFrame;
 class SubtreeCommands;
 
 // The application object: the shared SGF reader and writer, the one
-// document, the main window and the recent-file list. Created after the
-// settings objects and the Qt application, destroyed before them.
+// document, the main window, the recent-file list and the grid client.
+// Created after the settings objects and the Qt application, destroyed
+// before them.
 class CEditorApp : public CommandTarget {
 public:
-    explicit CEditorApp(std::unique_ptr<FrameDialogs> dialogs);
+    // initializeSockets prepares the socket layer; false when it cannot be used.
+    explicit CEditorApp(std::unique_ptr<FrameDialogs> dialogs,
+        std::function<bool()> initializeSockets = tarn::common::initializeSocketLayer);
     ~CEditorApp() override;
     CEditorApp(const CEditorApp&) = delete;
     CEditorApp& operator=(const CEditorApp&) = delete;
@@ -34,10 +41,12 @@ public:
     bool openFile(const QString& path);
 
     GoEditorDoc& document() { return document_; }
+    EditorBrokerAgent& brokerAgent() { return brokerAgent_; }
     GoMainFrame& mainFrame() { return *frame_; }
     const RecentFileList& recentFiles() const { return recentFiles_; }
 
-    // kNew, kOpen, the recent files, kAbout, kExit.
+    // kNew, kOpen, the recent files, kAbout, kExit, and kConnectGrid (checked
+    // while connected).
     bool handlesCommand(int id) const override;
     CommandState commandState(int id) const override;
     void runCommand(int id) override;
@@ -47,9 +56,15 @@ private:
     void openRecentFile(int index);
     void noteDocumentPath();
 
+    void startGridClient();
+
     GoSgfParser parser_;
     GoSgfSerializer serializer_;
     std::unique_ptr<FrameDialogs> dialogs_;
+    std::function<bool()> initializeSockets_;
+    QtEventLoop eventLoop_;
+    FrameBrokerHost brokerHost_;
+    EditorBrokerAgent brokerAgent_;
     GoEditorDoc document_;
     RecentFileList recentFiles_;
     std::unique_ptr<GoMainFrame> frame_;

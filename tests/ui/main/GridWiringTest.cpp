@@ -1,0 +1,124 @@
+// The grid client in the program: the grid log opened at start, the socket
+// layer's failure, and the connect command.
+#include "base/FileIo.h"
+#include "config/BrokerIni.h"
+#include "grid/GridLog.h"
+#include "ui/common/CommandIds.h"
+#include "ui/main/AppFixture.h"
+
+#include <QElapsedTimer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using CommandId::kConnectGrid;
+
+// A loopback port that takes connections (the kernel completes them).
+class ListeningPort {
+public:
+    ListeningPort()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(fd_, 4);
+        socklen_t length = sizeof address;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~ListeningPort() { ::close(fd_); }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+class GridWiringTest : public AppFixture {
+protected:
+    GridWiringTest() { std::filesystem::current_path(folder.path()); }
+    ~GridWiringTest() override
+    {
+        app.reset();
+        tarn::common::gridLog().close();
+        std::filesystem::current_path(startFolder);
+    }
+
+    bool startWithSockets(bool available)
+    {
+        auto fake = std::make_unique<FakeFrameDialogs>();
+        dialogs = fake.get();
+        app = std::make_unique<CEditorApp>(std::move(fake), [available] { return available; });
+        return app->initInstance({QStringLiteral("editor")});
+    }
+
+    bool checked() { return commands().state(kConnectGrid).checked; }
+
+    // Lets the loop run until done() or a few seconds have passed.
+    static bool processUntil(const std::function<bool()>& done)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+
+    std::filesystem::path startFolder = std::filesystem::current_path();
+};
+
+TEST_F(GridWiringTest, TheGridLogStartsEmptyInTheWorkingFolder)
+{
+    ASSERT_TRUE(writeFileAtomically(folder.path() / "Editorlog.txt", "left from an earlier run\r\n"));
+    ASSERT_TRUE(start());
+    tarn::common::gridLogWrite(3, "event", "started");
+    std::string text = readWholeFile(folder.path() / "Editorlog.txt").value_or("");
+    EXPECT_EQ(text.find("earlier run"), std::string::npos);
+    EXPECT_NE(text.find("[event]"), std::string::npos);
+}
+
+TEST_F(GridWiringTest, ConnectIsCheckedWhileConnectedAndDisconnectsWhenRunAgain)
+{
+    ListeningPort broker;
+    brokerIni().ip = "127.0.0.1";
+    brokerIni().port = broker.port();
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(checked());
+    EXPECT_TRUE(run(kConnectGrid));
+    EXPECT_TRUE(processUntil([&] { return checked(); }));
+    EXPECT_TRUE(run(kConnectGrid));
+    EXPECT_TRUE(processUntil([&] { return !checked(); }));
+    // And it connects again.
+    EXPECT_TRUE(run(kConnectGrid));
+    EXPECT_TRUE(processUntil([&] { return checked(); }));
+    EXPECT_TRUE(dialogs->questions.empty());
+}
+
+TEST_F(GridWiringTest, ABrokerIniWithoutAnAddressConnectsNowhere)
+{
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(run(kConnectGrid));
+    settle();
+    EXPECT_FALSE(checked());
+}
+
+TEST_F(GridWiringTest, WithoutSocketsTheProgramSaysSoOnceStartsAndCannotConnect)
+{
+    ListeningPort broker;
+    brokerIni().ip = "127.0.0.1";
+    brokerIni().port = broker.port();
+    ASSERT_TRUE(startWithSockets(false));
+    EXPECT_EQ(dialogs->questions, (std::vector<std::string> {"Editor: Failed to Initialize Sockets"}));
+    EXPECT_TRUE(app->mainFrame().isVisible());
+    EXPECT_TRUE(run(kConnectGrid));
+    settle();
+    EXPECT_FALSE(checked());
+    EXPECT_EQ(dialogs->questions.size(), 1u);
+}
+
+} // namespace
