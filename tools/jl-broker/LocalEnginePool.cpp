@@ -29,10 +29,10 @@ bool LocalEnginePool::start(JobKey key, const JobSpec& spec, const std::set<std:
         return false;
     events_->onJobAssigned(key, kWorkerId);
     std::string error;
-    standin::EngineProcess::Handlers handlers;
+    standin::SpawnedEngine::Handlers handlers;
     handlers.onLine = [this, key](std::string line) { events_->onJobOutput(key, kWorkerId, line); };
     handlers.onExit = [this, key](const standin::EngineExit& exit) { onExit(key, exit); };
-    auto process = standin::EngineProcess::start(
+    auto process = standin::SpawnedEngine::start(
         loop_, engine_, standin::splitJobArgument(spec.argument), handlers, error);
     if (!process) {
         events_->onJobFailed(key, kWorkerId, error);
@@ -80,7 +80,7 @@ void LocalEnginePool::onExit(JobKey key, const standin::EngineExit& exit)
     bool timedOut = found->second.timedOut;
     // The process object is inside this call: free it from the loop.
     loop_.cancelTimer(found->second.limitTimer);
-    loop_.post([process = std::shared_ptr<standin::EngineProcess>(std::move(found->second.process))] {});
+    loop_.post([process = std::shared_ptr<standin::SpawnedEngine>(std::move(found->second.process))] {});
     running_.erase(found);
     if (aborted)
         events_->onJobAborted(key, kWorkerId);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine-runner/EngineProcess.h"
 #include "engine-runner/HostFacts.h"
 #include "engine-runner/PollLoop.h"
+#include "engine-runner/SpawnedEngine.h"
 #include "jl-broker/WorkerBackend.h"
 
 #include <map>
@@ -29,7 +29,7 @@ public:
 
 private:
     struct Running {
-        std::unique_ptr<standin::EngineProcess> process;
+        std::unique_ptr<standin::SpawnedEngine> process;
         standin::PollLoop::TimerId limitTimer = 0;
         bool aborted = false;
         bool timedOut = false;

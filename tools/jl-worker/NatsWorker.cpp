@@ -128,14 +128,14 @@ void NatsWorker::onJob(const NatsMessage& message)
     Job& job = jobs_[jobId];
     job.events = events;
     std::string error;
-    standin::EngineProcess::Handlers handlers;
+    standin::SpawnedEngine::Handlers handlers;
     handlers.onLine = [this, jobId](std::string line) {
         auto found = jobs_.find(jobId);
         if (found != jobs_.end() && !found->second.aborted)
             report(found->second, jobId, "output", std::move(line));
     };
     handlers.onExit = [this, jobId](const standin::EngineExit& exit) { onExit(jobId, exit); };
-    job.process = standin::EngineProcess::start(
+    job.process = standin::SpawnedEngine::start(
         loop_, settings_.engine, standin::splitJobArgument(message.data), handlers, error);
     if (!job.process) {
         report(job, jobId, "failed", {}, {{natsjobs::kReason, error}});
@@ -193,7 +193,7 @@ void NatsWorker::onExit(const std::string& jobId, const standin::EngineExit& exi
     else
         report(job, jobId, "failed", {}, {{natsjobs::kReason, standin::describeEngineFailure(exit)}});
     // The process object is inside this call: free it from the loop.
-    loop_.post([process = std::shared_ptr<standin::EngineProcess>(std::move(job.process))] {});
+    loop_.post([process = std::shared_ptr<standin::SpawnedEngine>(std::move(job.process))] {});
     jobs_.erase(found);
     updateQueueSubscription();
     announce();

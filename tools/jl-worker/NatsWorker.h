@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine-runner/EngineProcess.h"
 #include "engine-runner/PollLoop.h"
+#include "engine-runner/SpawnedEngine.h"
 #include "nats-jobs/NatsClient.h"
 
 #include <map>
@@ -34,7 +34,7 @@ public:
 
 private:
     struct Job {
-        std::unique_ptr<standin::EngineProcess> process;
+        std::unique_ptr<standin::SpawnedEngine> process;
         std::string events;
         standin::PollLoop::TimerId limitTimer = 0;
         bool aborted = false;

@@ -39,7 +39,7 @@ std::vector<std::string> splitJobArgument(std::string_view argument);
 // its standard streams, watched by the loop. Standard output is handed on in
 // whole lines (the last one may lack its line end); onExit comes once, after
 // every line, and may destroy this object.
-class EngineProcess {
+class SpawnedEngine {
 public:
     struct Handlers {
         std::function<void(std::string line)> onLine;
@@ -47,13 +47,13 @@ public:
     };
 
     // Null with a message in error when the program cannot be started.
-    static std::unique_ptr<EngineProcess> start(PollLoop& loop, const std::string& program,
+    static std::unique_ptr<SpawnedEngine> start(PollLoop& loop, const std::string& program,
         const std::vector<std::string>& arguments, Handlers handlers, std::string& error);
 
     // Kills a process that still runs and waits for it.
-    ~EngineProcess();
-    EngineProcess(const EngineProcess&) = delete;
-    EngineProcess& operator=(const EngineProcess&) = delete;
+    ~SpawnedEngine();
+    SpawnedEngine(const SpawnedEngine&) = delete;
+    SpawnedEngine& operator=(const SpawnedEngine&) = delete;
 
     // Queues text for the engine's standard input.
     void sendInput(std::string_view text);
@@ -62,7 +62,7 @@ public:
     pid_t pid() const { return pid_; }
 
 private:
-    EngineProcess(PollLoop& loop, Handlers handlers);
+    SpawnedEngine(PollLoop& loop, Handlers handlers);
 
     void onOutputReady();
     void onErrorReady();

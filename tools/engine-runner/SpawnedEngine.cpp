@@ -1,4 +1,4 @@
-#include "engine-runner/EngineProcess.h"
+#include "engine-runner/SpawnedEngine.h"
 
 #include <cerrno>
 #include <csignal>
@@ -77,14 +77,14 @@ std::string describeEngineFailure(const EngineExit& exit)
     return text;
 }
 
-EngineProcess::EngineProcess(PollLoop& loop, Handlers handlers)
+SpawnedEngine::SpawnedEngine(PollLoop& loop, Handlers handlers)
     : loop_(loop)
     , handlers_(std::move(handlers))
     , started_(std::chrono::steady_clock::now())
 {
 }
 
-std::unique_ptr<EngineProcess> EngineProcess::start(PollLoop& loop, const std::string& program,
+std::unique_ptr<SpawnedEngine> SpawnedEngine::start(PollLoop& loop, const std::string& program,
     const std::vector<std::string>& arguments, Handlers handlers, std::string& error)
 {
     // A write to an engine that has just ended must not end this process.
@@ -137,7 +137,7 @@ std::unique_ptr<EngineProcess> EngineProcess::start(PollLoop& loop, const std::s
         return nullptr;
     }
 
-    std::unique_ptr<EngineProcess> process(new EngineProcess(loop, std::move(handlers)));
+    std::unique_ptr<SpawnedEngine> process(new SpawnedEngine(loop, std::move(handlers)));
     process->pid_ = pid;
     process->inputFd_ = input[1];
     process->outputFd_ = output[0];
@@ -149,14 +149,14 @@ std::unique_ptr<EngineProcess> EngineProcess::start(PollLoop& loop, const std::s
         error = "cannot watch the engine process";
         return nullptr;
     }
-    EngineProcess* self = process.get();
+    SpawnedEngine* self = process.get();
     loop.watch(self->outputFd_, POLLIN, [self](short) { self->onOutputReady(); });
     loop.watch(self->errorFd_, POLLIN, [self](short) { self->onErrorReady(); });
     loop.watch(self->pidFd_, POLLIN, [self](short) { self->onProcessEnded(); });
     return process;
 }
 
-EngineProcess::~EngineProcess()
+SpawnedEngine::~SpawnedEngine()
 {
     for (int fd : {inputFd_, outputFd_, errorFd_, pidFd_})
         if (fd >= 0)
@@ -171,7 +171,7 @@ EngineProcess::~EngineProcess()
     closeFd(pidFd_);
 }
 
-void EngineProcess::sendInput(std::string_view text)
+void SpawnedEngine::sendInput(std::string_view text)
 {
     if (inputFd_ < 0)
         return;
@@ -179,13 +179,13 @@ void EngineProcess::sendInput(std::string_view text)
     onInputReady();
 }
 
-void EngineProcess::kill()
+void SpawnedEngine::kill()
 {
     if (!reaped_ && pid_ > 0)
         ::kill(pid_, SIGKILL);
 }
 
-void EngineProcess::onInputReady()
+void SpawnedEngine::onInputReady()
 {
     while (!pendingInput_.empty()) {
         ssize_t written = ::write(inputFd_, pendingInput_.data(), pendingInput_.size());
@@ -204,14 +204,14 @@ void EngineProcess::onInputReady()
     loop_.unwatch(inputFd_);
 }
 
-void EngineProcess::closeInput()
+void SpawnedEngine::closeInput()
 {
     if (inputFd_ >= 0)
         loop_.unwatch(inputFd_);
     closeFd(inputFd_);
 }
 
-void EngineProcess::readOutput()
+void SpawnedEngine::readOutput()
 {
     char buffer[4096];
     while (outputFd_ >= 0) {
@@ -234,17 +234,17 @@ void EngineProcess::readOutput()
     }
 }
 
-void EngineProcess::onOutputReady()
+void SpawnedEngine::onOutputReady()
 {
     readOutput();
 }
 
-void EngineProcess::onErrorReady()
+void SpawnedEngine::onErrorReady()
 {
     readErrors();
 }
 
-bool EngineProcess::readErrors()
+bool SpawnedEngine::readErrors()
 {
     char buffer[4096];
     ssize_t count = ::read(errorFd_, buffer, sizeof buffer);
@@ -261,7 +261,7 @@ bool EngineProcess::readErrors()
     return true;
 }
 
-void EngineProcess::onProcessEnded()
+void SpawnedEngine::onProcessEnded()
 {
     int status = 0;
     rusage usage {};

@@ -1,4 +1,4 @@
-#include "engine-runner/EngineProcess.h"
+#include "engine-runner/SpawnedEngine.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -18,10 +18,10 @@ EngineRun runScript(const std::string& script, const std::string& input = {}, bo
     PollLoop loop;
     EngineRun run;
     std::string error;
-    EngineProcess::Handlers handlers;
+    SpawnedEngine::Handlers handlers;
     handlers.onLine = [&](std::string line) { run.lines.push_back(std::move(line)); };
     handlers.onExit = [&](const EngineExit& exit) { run.exit = exit; };
-    auto process = EngineProcess::start(loop, "/bin/sh", {"-c", script}, handlers, error);
+    auto process = SpawnedEngine::start(loop, "/bin/sh", {"-c", script}, handlers, error);
     EXPECT_TRUE(process) << error;
     if (!input.empty())
         process->sendInput(input);
@@ -32,7 +32,7 @@ EngineRun runScript(const std::string& script, const std::string& input = {}, bo
     return run;
 }
 
-TEST(EngineProcessTest, HandsOnWholeLinesThenTheExit)
+TEST(SpawnedEngineTest, HandsOnWholeLinesThenTheExit)
 {
     EngineRun run = runScript("printf 'B[DC] WR[0.5]\\nsecond'; printf ' half\\n'; printf 'no end'");
     EXPECT_EQ(run.lines, (std::vector<std::string> {"B[DC] WR[0.5]\n", "second half\n", "no end"}));
@@ -40,7 +40,7 @@ TEST(EngineProcessTest, HandsOnWholeLinesThenTheExit)
     EXPECT_TRUE(run.exit->succeeded());
 }
 
-TEST(EngineProcessTest, ReportsFailuresWithWhatTheEngineSaid)
+TEST(SpawnedEngineTest, ReportsFailuresWithWhatTheEngineSaid)
 {
     EngineRun run = runScript("echo 'bad argument' >&2; exit 2");
     ASSERT_TRUE(run.exit);
@@ -52,22 +52,22 @@ TEST(EngineProcessTest, ReportsFailuresWithWhatTheEngineSaid)
     EXPECT_EQ(describeEngineFailure(*killed.exit), "killed by signal 9");
 }
 
-TEST(EngineProcessTest, PassesInputToTheEngine)
+TEST(SpawnedEngineTest, PassesInputToTheEngine)
 {
     EngineRun run = runScript("read line; echo \"got $line\"", "genmove b\n");
     EXPECT_EQ(run.lines, (std::vector<std::string> {"got genmove b\n"}));
 }
 
-TEST(EngineProcessTest, AProgramThatCannotStartIsAnError)
+TEST(SpawnedEngineTest, AProgramThatCannotStartIsAnError)
 {
     PollLoop loop;
     std::string error;
-    auto process = EngineProcess::start(loop, "/nonexistent/engine", {}, {}, error);
+    auto process = SpawnedEngine::start(loop, "/nonexistent/engine", {}, {}, error);
     EXPECT_FALSE(process);
     EXPECT_NE(error.find("cannot start /nonexistent/engine"), std::string::npos);
 }
 
-TEST(EngineProcessTest, JobArgumentsAreCutAtBlanksWithoutAShell)
+TEST(SpawnedEngineTest, JobArgumentsAreCutAtBlanksWithoutAShell)
 {
     EXPECT_EQ(splitJobArgument("-mode jlmcts  -conf_str PATH=;B[DD]:KOMI=48.5\n"),
         (std::vector<std::string> {"-mode", "jlmcts", "-conf_str", "PATH=;B[DD]:KOMI=48.5"}));
