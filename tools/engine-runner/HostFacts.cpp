@@ -46,10 +46,6 @@ HostFacts describeHost()
         unsigned long long free = static_cast<unsigned long long>(info.freeram) * info.mem_unit;
         facts.ramSize = std::to_string(total / (1024 * 1024));
         facts.ramUsage = std::to_string(total ? static_cast<int>((total - free) * 100 / total) : 0);
-    } else {
-        facts.cpuUsage = "0";
-        facts.ramSize = "0";
-        facts.ramUsage = "0";
     }
     return facts;
 }

@@ -11,10 +11,10 @@ struct HostFacts {
     // MHz of the first processor, "0" when unknown.
     std::string cpuSpeed;
     // Load of the last minute as a percentage of all cores.
-    std::string cpuUsage;
+    std::string cpuUsage = "0";
     // MB of memory, and the percentage in use.
-    std::string ramSize;
-    std::string ramUsage;
+    std::string ramSize = "0";
+    std::string ramUsage = "0";
     int cores = 1;
 };
 

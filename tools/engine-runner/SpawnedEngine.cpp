@@ -226,8 +226,10 @@ void SpawnedEngine::readOutput()
         partialLine_.append(buffer, static_cast<std::size_t>(count));
         std::size_t lineEnd;
         while ((lineEnd = partialLine_.find('\n')) != std::string::npos) {
-            std::string line = partialLine_.substr(0, lineEnd + 1);
+            std::string line = partialLine_.substr(0, lineEnd);
             partialLine_.erase(0, lineEnd + 1);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
             if (handlers_.onLine)
                 handlers_.onLine(std::move(line));
         }

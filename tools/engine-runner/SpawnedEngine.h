@@ -37,8 +37,9 @@ std::vector<std::string> splitJobArgument(std::string_view argument);
 
 // One running engine: the program started directly (no shell) with pipes on
 // its standard streams, watched by the loop. Standard output is handed on in
-// whole lines (the last one may lack its line end); onExit comes once, after
-// every line, and may destroy this object.
+// lines without their line ends ("\n" or "\r\n"; the last line may have
+// had none); onExit comes once, after every line, and may destroy this
+// object.
 class SpawnedEngine {
 public:
     struct Handlers {

@@ -78,10 +78,10 @@ TEST_F(BrokerProcessTest, JobsRunToDoneFailAbortAndTakeInput)
             && agent.jobManager().find(sleeping)->state == kJobAbort
             && agent.jobManager().find(interactive)->state == kJobDone;
     }));
-    EXPECT_TRUE(has(listener.events, "message 1 B[DC] WR[0.5] quick\n"));
+    EXPECT_TRUE(has(listener.events, "message 1 B[DC] WR[0.5] quick"));
     EXPECT_TRUE(has(listener.events, "done 1 1"));
     EXPECT_TRUE(has(listener.events, "dropped 2 1"));
-    EXPECT_TRUE(has(listener.events, "message 4 input: hello engine\n"));
+    EXPECT_TRUE(has(listener.events, "message 4 input: hello engine"));
     for (const std::string& event : listener.events)
         for (const char* after : {"message 3", "done 3", "dropped 3"})
             EXPECT_NE(event.rfind(after, 0), 0u) << event;

@@ -97,7 +97,7 @@ TEST_F(NatsWorkersTest, JobsRunOnBothWorkersWhichTheWorkerListShows)
     for (const std::string& event : listener.events) {
         if (event.rfind("done ", 0) == 0)
             workersSeen.insert(event.substr(event.rfind(' ') + 1));
-        messages += event.find("slept 0.2\n") != std::string::npos;
+        messages += event.find("slept 0.2") != std::string::npos;
     }
     EXPECT_EQ(messages, kJobs);
     EXPECT_EQ(workersSeen.size(), 2u);
@@ -117,7 +117,7 @@ TEST_F(NatsWorkersTest, AbortAndInputReachTheWorkersEngine)
         return agent.jobManager().find(sleeping)->state == kJobAbort
             && agent.jobManager().find(interactive)->state == kJobDone;
     }));
-    EXPECT_NE(std::find(listener.events.begin(), listener.events.end(), "message 2 input: through nats\n"),
+    EXPECT_NE(std::find(listener.events.begin(), listener.events.end(), "message 2 input: through nats"),
         listener.events.end());
 }
 

@@ -34,8 +34,8 @@ EngineRun runScript(const std::string& script, const std::string& input = {}, bo
 
 TEST(SpawnedEngineTest, HandsOnWholeLinesThenTheExit)
 {
-    EngineRun run = runScript("printf 'B[DC] WR[0.5]\\nsecond'; printf ' half\\n'; printf 'no end'");
-    EXPECT_EQ(run.lines, (std::vector<std::string> {"B[DC] WR[0.5]\n", "second half\n", "no end"}));
+    EngineRun run = runScript("printf 'B[DC] WR[0.5]\\nsecond'; printf ' half\\r\\n'; printf 'no end'");
+    EXPECT_EQ(run.lines, (std::vector<std::string> {"B[DC] WR[0.5]", "second half", "no end"}));
     ASSERT_TRUE(run.exit);
     EXPECT_TRUE(run.exit->succeeded());
 }
@@ -55,7 +55,7 @@ TEST(SpawnedEngineTest, ReportsFailuresWithWhatTheEngineSaid)
 TEST(SpawnedEngineTest, PassesInputToTheEngine)
 {
     EngineRun run = runScript("read line; echo \"got $line\"", "genmove b\n");
-    EXPECT_EQ(run.lines, (std::vector<std::string> {"got genmove b\n"}));
+    EXPECT_EQ(run.lines, (std::vector<std::string> {"got genmove b"}));
 }
 
 TEST(SpawnedEngineTest, AProgramThatCannotStartIsAnError)
