@@ -5,8 +5,9 @@
 //
 // broker: jl-broker runs the jobs on K local engine processes; nats: on two
 // jl-worker processes of K/2 slots each behind a private NATS server. Prints
-// jobs per second, documents per job (read and written by the client) and
-// bytes per job on the client's connection (both ways).
+// jobs per second, the client's CPU time per job, documents per job (read and
+// written by the client) and bytes per job on the client's connection (both
+// ways).
 #include "grid/EditorBrokerAgent.h"
 #include "grid/GridLog.h"
 #include "grid/MiddlewareEventInterface.h"
@@ -26,6 +27,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -218,10 +220,19 @@ int main(int argc, char** argv)
         while (std::chrono::steady_clock::now() < until)
             loop.runOnce(std::chrono::milliseconds(100));
     }
+    rusage before {};
+    ::getrusage(RUSAGE_SELF, &before);
     auto start = std::chrono::steady_clock::now();
     while (driver.done + driver.dropped < jobs)
         loop.runOnce(std::chrono::milliseconds(100));
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    rusage after {};
+    ::getrusage(RUSAGE_SELF, &after);
+    auto cpu = [](const rusage& usage) {
+        return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+            + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    double clientCpu = cpu(after) - cpu(before);
 
     tcp_info info {};
     socklen_t length = sizeof info;
@@ -236,6 +247,7 @@ int main(int argc, char** argv)
 
     std::printf("mode %s, %d slots, %d jobs (%d answered, %d dropped) in %.2f s\n", mode.c_str(), slots, jobs,
         driver.answered, driver.dropped, seconds);
+    std::printf("client CPU per job %.0f us (grid log at level 4 included)\n", clientCpu / jobs * 1e6);
     std::printf("jobs/s %.0f\ndocuments/job %.2f\nbytes/job %.0f (client wrote %.0f, read %.0f)\n",
         jobs / seconds, static_cast<double>(documents) / jobs,
         static_cast<double>(info.tcpi_bytes_acked + info.tcpi_bytes_received) / jobs,
