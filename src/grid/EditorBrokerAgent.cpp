@@ -85,6 +85,7 @@ void EditorBrokerAgent::connectTo(const std::string& host, std::uint16_t port)
 int EditorBrokerAgent::disconnect()
 {
     loop_.cancel(std::exchange(reconnectTimer_, 0));
+    loginAfterConnect_ = false;
     nextReconnectDelay_ = std::chrono::milliseconds(0);
     std::vector<std::pair<std::int32_t, bool>> unsettled;
     for (const auto& [jobId, job] : jobManager().jobs())
@@ -114,6 +115,7 @@ void EditorBrokerAgent::endConnection(Ending ending)
     workerManager().clear();
     jobManager().clear();
     setNextJobWanted(false);
+    loginAfterConnect_ = loginAfterConnect_ || loggedIn();
     forgetUser();
     forgetConnection();
     dropSocket();
@@ -166,7 +168,7 @@ void EditorBrokerAgent::onConnected()
     resetConnectionState();
     post(tarn::common::buildNewConnect(factory()));
     nextReconnectDelay_ = std::chrono::milliseconds(0);
-    if (reconnectDelay_ && hasLoginValues() && !loggedIn()) {
+    if (reconnectDelay_ && std::exchange(loginAfterConnect_, false) && hasLoginValues() && !loggedIn()) {
         std::string name = userName(), secret = password(), text = description();
         BrokerAgent::login(name, secret, text);
     }

@@ -114,6 +114,8 @@ private:
     std::optional<std::chrono::milliseconds> reconnectDelay_;
     std::chrono::milliseconds nextReconnectDelay_ {0};
     EventLoop::WatchId reconnectTimer_ = 0;
+    // The connection was lost while logged in: log in again once connected.
+    bool loginAfterConnect_ = false;
     int lastDoing_ = -1;
     int lastTotal_ = -1;
 };

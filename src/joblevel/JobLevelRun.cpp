@@ -4,6 +4,7 @@
 #include "base/Numbers.h"
 #include "db/JobLevelTables.h"
 #include "db/JobTableAccess.h"
+#include "grid/EditorBrokerAgent.h"
 #include "joblevel/framework/TreeLinks.h"
 
 namespace job_level {
@@ -26,9 +27,11 @@ JobLevelRun::~JobLevelRun()
 {
     if (search_ && search_->algorithm().isRunning())
         interrupt();
-    // The search's handler writes the cache back; the pool goes first so
+    // The search's handler writes the cache back; the workers go first so
     // that no event reaches a search that is gone.
     pool_.reset();
+    if (request_.gridClient)
+        request_.gridClient->setEventListener(nullptr);
     search_.reset();
 }
 
@@ -73,9 +76,12 @@ bool JobLevelRun::start(BaseNode* root, std::string& error)
         error = "the engine cannot play this record: " + why;
         return false;
     }
-    pool_ = std::make_unique<tarn::client::LocalWorkerPool>(loop_, request_.pool);
+    tarn::client::JobOperationInterfaceExtension* operations = request_.gridClient;
+    if (!operations) {
+        pool_ = std::make_unique<tarn::client::LocalWorkerPool>(loop_, request_.pool);
+        operations = pool_.get();
+    }
     search_ = std::make_unique<GoUctSearch>(*storage_, request_.search);
-    tarn::client::JobOperationInterfaceExtension* operations = pool_.get();
     framework::MiddlewareEventInterface* listener = &middleware_;
     framework::AlgorithmInterface* algorithm = &search_->algorithm();
     if (RunInterposer* interposer = request_.interposer) {
@@ -83,7 +89,10 @@ bool JobLevelRun::start(BaseNode* root, std::string& error)
         listener = &interposer->eventListenerFor(*listener);
         algorithm = &interposer->algorithmFor(*algorithm);
     }
-    pool_->setEventListener(listener);
+    if (pool_)
+        pool_->setEventListener(listener);
+    else
+        request_.gridClient->setEventListener(listener);
     middleware_.setJobOperationInterface(operations);
     middleware_.setJobSettings(request_.jobs);
     root_ = root;

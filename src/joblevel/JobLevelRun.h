@@ -14,13 +14,14 @@
 #include <optional>
 #include <string>
 
+class EditorBrokerAgent;
 class EventLoop;
 
 namespace job_level {
 
 // One headless job-level run: its database, the Go UCT search, the
-// middleware and a local worker pool, driven by an event loop (the
-// command-line tool's, or a test's).
+// middleware and a local worker pool (or the grid client), driven by an event
+// loop (the command-line tool's, or a test's).
 class JobLevelRun {
 public:
     struct MySqlLogin {
@@ -36,6 +37,10 @@ public:
         // For the MySQL and cache modes.
         MySqlLogin mysql;
         tarn::client::LocalWorkerPool::Settings pool;
+        // Runs the jobs in place of a local pool when set (logged in to a
+        // broker); not owned, must outlive the run, which is its event
+        // listener from start on.
+        EditorBrokerAgent* gridClient = nullptr;
         GoUctSettings search;
         framework::JobSettings jobs;
         // Stands between the middleware, the search and the workers when

@@ -3,6 +3,7 @@
 #include "base/FileIo.h"
 #include "db/SQLiteAdaptor.h"
 #include "db/TestMySql.h"
+#include "grid/net/ChildProcess.h"
 #include "record/GameTree.h"
 #include "record/GoSgfParser.h"
 #include "support/TempFolder.h"
@@ -327,6 +328,84 @@ TEST_F(CliRunTest, ARecordingKilledMidRunReplaysUpToWhereItWasCut)
     std::optional<std::string> replayed = readWholeFile(folder / "replayed.sgf");
     ASSERT_TRUE(replayed);
     EXPECT_EQ(countOf(*replayed, "Receive Job"), static_cast<std::size_t>(results));
+}
+
+} // namespace
+
+namespace {
+
+// The broker's half of a run: jl-broker with its accounts, and the run's
+// arguments with --broker and --user in place of local workers.
+class CliBrokerRunTest : public CliRunTest {
+protected:
+    void SetUp() override
+    {
+        CliRunTest::SetUp();
+        ::setenv("EDITOR_BROKER_PASSWORD", "s3cret-pw", 1);
+    }
+    void TearDown() override
+    {
+        ::unsetenv("EDITOR_BROKER_PASSWORD");
+        fs::remove(accounts);
+        CliRunTest::TearDown();
+    }
+    std::vector<std::string> brokerRun(int port)
+    {
+        return {record.string(), "--node", kForcedRoot, "--db", "sqlite::memory:", "--broker",
+            "127.0.0.1:" + std::to_string(port), "--user", "alice", "--simulations", "300", "--out",
+            (folder / "grown.sgf").string()};
+    }
+
+    std::string accounts = makeAccountsFile();
+};
+
+TEST_F(CliBrokerRunTest, ARunThroughJlBrokerEndsAsOneThroughLocalWorkers)
+{
+    BrokerProcess broker({"--accounts", accounts, "--engine", EDITOR_GO_ENGINE, "--slots", "2"});
+    ASSERT_EQ(run(brokerRun(broker.port)), 0) << err.str();
+    EXPECT_NE(out.str().find("finished\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("root: proven: White wins"), std::string::npos) << out.str();
+    std::optional<std::string> grown = readWholeFile(folder / "grown.sgf");
+    ASSERT_TRUE(grown);
+    EXPECT_NE(grown->find("Receive Job 1\\: B["), std::string::npos);
+    EXPECT_EQ(err.str().find("s3cret-pw"), std::string::npos);
+}
+
+TEST_F(CliBrokerRunTest, ARunThroughNatsWorkersEndsAsOneThroughLocalWorkers)
+{
+    const char* url = std::getenv("EDITOR_TEST_NATS_URL");
+    if (!url)
+        GTEST_SKIP() << "run through ./test.sh, which starts NATS and two workers";
+    BrokerProcess broker({"--accounts", accounts, "--nats", url});
+    ASSERT_EQ(run(brokerRun(broker.port)), 0) << err.str();
+    EXPECT_NE(out.str().find("root: proven: White wins"), std::string::npos) << out.str();
+}
+
+TEST_F(CliBrokerRunTest, ABadLoginNoBrokerOrMixedOptionsEndTheRunBeforeItStarts)
+{
+    BrokerProcess broker({"--accounts", accounts, "--engine", EDITOR_GO_ENGINE});
+    ::setenv("EDITOR_BROKER_PASSWORD", "wrong", 1);
+    EXPECT_EQ(run(brokerRun(broker.port)), 1);
+    EXPECT_NE(err.str().find("the broker refused the login of alice"), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(folder / "grown.sgf"));
+
+    ::setenv("EDITOR_BROKER_PASSWORD", "s3cret-pw", 1);
+    const int nobody = freeLoopbackPort();
+    EXPECT_EQ(run(brokerRun(nobody)), 1);
+    EXPECT_NE(
+        err.str().find("no connection to the broker 127.0.0.1:" + std::to_string(nobody)), std::string::npos)
+        << err.str();
+    EXPECT_FALSE(fs::exists(folder / "grown.sgf"));
+
+    std::vector<std::string> mixed = brokerRun(broker.port);
+    mixed.insert(mixed.end(), {"--engine", EDITOR_GO_ENGINE});
+    EXPECT_EQ(run(mixed), 2);
+    std::vector<std::string> noUser = brokerRun(broker.port);
+    noUser.erase(noUser.begin() + 7, noUser.begin() + 9);
+    EXPECT_EQ(run(noUser), 2);
+    EXPECT_NE(err.str().find("--broker and --user go together"), std::string::npos) << err.str();
+    std::vector<std::string> badPort = brokerRun(70000);
+    EXPECT_EQ(run(badPort), 2);
 }
 
 } // namespace

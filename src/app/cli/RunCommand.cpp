@@ -5,6 +5,7 @@
 #include "app/cli/RunOptions.h"
 #include "base/FileIo.h"
 #include "base/Numbers.h"
+#include "grid/EditorBrokerAgent.h"
 #include "grid/PollEventLoop.h"
 #include "joblevel/JobLevelRun.h"
 #include "record/GoSgfSerializer.h"
@@ -22,6 +23,9 @@
 namespace {
 
 constexpr const char* kPasswordVariable = "EDITOR_DB_PASSWORD";
+constexpr const char* kBrokerPasswordVariable = "EDITOR_BROKER_PASSWORD";
+// How long the broker has to take the login before the run is given up.
+constexpr std::chrono::seconds kLoginWait {30};
 
 // Ctrl+C reaches the event loop through a pipe; a second one ends the
 // program at once (the handler is reset after the first).
@@ -63,16 +67,17 @@ private:
     bool installed_ = false;
 };
 
-// The password from the environment, or typed without echo on the terminal.
-std::optional<std::string> mysqlPassword(const RunOptions& options, std::ostream& err)
+// A password from the environment, or typed without echo on the terminal;
+// never from the command line.
+std::optional<std::string> password(const char* variable, const std::string& prompt, std::ostream& err)
 {
-    if (const char* fromEnvironment = std::getenv(kPasswordVariable))
+    if (const char* fromEnvironment = std::getenv(variable))
         return std::string(fromEnvironment);
     if (!::isatty(STDIN_FILENO)) {
-        err << "editor-cli run: set " << kPasswordVariable << " or run on a terminal to type the password\n";
+        err << "editor-cli run: set " << variable << " or run on a terminal to type the password\n";
         return std::nullopt;
     }
-    err << "Password for " << options.mysqlUser << "@" << options.mysqlHost << ": " << std::flush;
+    err << prompt << ": " << std::flush;
     termios saved {};
     const bool terminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
     if (terminal) {
@@ -95,6 +100,56 @@ bool holdsMoves(DatabaseAdaptor& tables)
         = tables.query("SELECT 1 FROM " + tables.movesTable() + " LIMIT 1;") == 0 && tables.fetchRow();
     tables.freeResult();
     return found;
+}
+
+// The grid client's messages go to standard error; a refused login ends the
+// wait for it.
+class ConsoleBrokerHost : public BrokerAgentHost {
+public:
+    explicit ConsoleBrokerHost(std::ostream& err)
+        : err_(err)
+    {
+    }
+    void showMessage(const std::string& caption, const std::string& text) override
+    {
+        err_ << "\r\033[K" << caption << ": " << text << "\n";
+        if (caption == "Logging fails")
+            loginRefused = true;
+    }
+    void repaintMainWindow() override { }
+    void setJobCounters(int, int) override { }
+    void connectionStateChanged() override { }
+
+    bool loginRefused = false;
+
+private:
+    std::ostream& err_;
+};
+
+// Connects and logs in; once logged in, the agent reconnects and logs in
+// again by itself whenever the connection is lost during the run.
+bool loginToBroker(PollEventLoop& loop, EditorBrokerAgent& agent, ConsoleBrokerHost& host,
+    const RunOptions& options, const std::string& secret, std::ostream& err)
+{
+    agent.connectTo(options.brokerHost, static_cast<std::uint16_t>(options.brokerPort));
+    agent.login(options.brokerUser, secret, "");
+    const auto until = std::chrono::steady_clock::now() + kLoginWait;
+    while (!agent.loggedIn() && !host.loginRefused && agent.connected()
+        && std::chrono::steady_clock::now() < until)
+        loop.runOnce(std::chrono::milliseconds(100));
+    if (agent.loggedIn()) {
+        agent.setAutoReconnect(std::chrono::milliseconds(500));
+        return true;
+    }
+    const std::string broker = options.brokerHost + ":" + std::to_string(options.brokerPort);
+    err << "editor-cli run: ";
+    if (host.loginRefused)
+        err << "the broker refused the login of " << options.brokerUser << "\n";
+    else if (!agent.connected())
+        err << "no connection to the broker " << broker << "\n";
+    else
+        err << "no login at the broker " << broker << " within " << kLoginWait.count() << " s\n";
+    return false;
 }
 
 std::string valueText(int value)
@@ -125,7 +180,7 @@ int runRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
         err << "editor-cli run: " << error << "\n" << runUsage();
         return 2;
     }
-    if (::access(options->engine.c_str(), X_OK) != 0) {
+    if (options->brokerHost.empty() && ::access(options->engine.c_str(), X_OK) != 0) {
         err << "editor-cli run: " << options->engine.string() << " is not a program this user can run\n";
         return 1;
     }
@@ -139,10 +194,11 @@ int runRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
     }
     job_level::JobLevelRun::Request request = runRequest(*options);
     if (options->mode != StorageMode::SQLite) {
-        std::optional<std::string> password = mysqlPassword(*options, err);
-        if (!password)
+        std::optional<std::string> secret = password(
+            kPasswordVariable, "Password for " + options->mysqlUser + "@" + options->mysqlHost, err);
+        if (!secret)
             return 1;
-        request.mysql.password = std::move(*password);
+        request.mysql.password = std::move(*secret);
     }
 
     // Recording: the replay agent stands between the search and the workers.
@@ -171,6 +227,15 @@ int runRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
     auto messages = [&]() -> std::ostream& { return replay ? replay->messages() : err; };
     PollEventLoop loop;
+    ConsoleBrokerHost brokerHost(err);
+    EditorBrokerAgent broker(loop, brokerHost);
+    if (!options->brokerHost.empty()) {
+        std::optional<std::string> secret = password(kBrokerPasswordVariable,
+            "Password for " + options->brokerUser + " at " + options->brokerHost, err);
+        if (!secret || !loginToBroker(loop, broker, brokerHost, *options, *secret, err))
+            return 1;
+        request.gridClient = &broker;
+    }
     InterruptGuard interrupt;
     job_level::JobLevelRun run(loop, std::move(request));
     if (!run.open(error)) {
@@ -219,6 +284,8 @@ int runRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (showProgress)
         err << "\r\033[K";
     const job_level::JobLevelRun::Progress result = run.progress();
+    broker.setEventListener(nullptr);
+    broker.disconnect();
 
     flushAllTags();
     const std::string target = options->out.empty() ? options->file : options->out;

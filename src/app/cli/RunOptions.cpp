@@ -107,11 +107,13 @@ std::string runUsage()
 {
     return "usage: editor-cli run FILE --node PATH --db "
            "sqlite:FILE|sqlite::memory:|mysql://USER@HOST:PORT/NAME\n"
-           "         [--cache] --engine PROGRAM [--workers N] [--jobs N] [--simulations N] [--out FILE]\n"
-           "         [--log FILE]\n"
+           "         [--cache] (--engine PROGRAM [--workers N] | --broker HOST:PORT --user NAME)\n"
+           "         [--jobs N] [--simulations N] [--out FILE] [--log FILE]\n"
            "  PATH: the moves from the root as find prints them (\"1:B[dd] 2:W[ce] 3:B[cc]\")\n"
            "  --cache: keep the tables in an SQLite cache in memory in front of MySQL\n"
            "  the MySQL password comes from EDITOR_DB_PASSWORD or is asked for on the terminal\n"
+           "  --broker: the jobs go to a grid broker (jl-broker) as user NAME; the password comes from\n"
+           "  EDITOR_BROKER_PASSWORD or is asked for on the terminal\n"
            "  --log: record the run into a new replay log (editor-cli replay plays it back)\n";
 }
 
@@ -139,6 +141,21 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
             if (!value(text))
                 return std::nullopt;
             options.engine = text;
+        } else if (arg == "--broker") {
+            if (!value(text))
+                return std::nullopt;
+            const std::size_t colon = text.rfind(':');
+            std::optional<std::int64_t> port
+                = colon == std::string::npos ? std::nullopt : parseInt(text.substr(colon + 1));
+            if (colon == 0 || !port || *port < 1 || *port > 65535) {
+                error = "--broker needs HOST:PORT with a port from 1 to 65535, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.brokerHost = text.substr(0, colon);
+            options.brokerPort = static_cast<int>(*port);
+        } else if (arg == "--user") {
+            if (!value(options.brokerUser))
+                return std::nullopt;
         } else if (arg == "--out") {
             if (!value(options.out))
                 return std::nullopt;
@@ -168,8 +185,18 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
             return std::nullopt;
         }
     }
-    if (options.file.empty() || options.node.empty() || options.database.empty() || options.engine.empty()) {
-        error = "FILE, --node, --db and --engine are needed";
+    if (options.file.empty() || options.node.empty() || options.database.empty()
+        || (options.engine.empty() && options.brokerHost.empty())) {
+        error = "FILE, --node, --db and --engine (or --broker) are needed";
+        return std::nullopt;
+    }
+    if (options.brokerHost.empty() != options.brokerUser.empty()) {
+        error = "--broker and --user go together";
+        return std::nullopt;
+    }
+    if (!options.brokerHost.empty() && (!options.engine.empty() || options.workers > 0)) {
+        error = "--engine and --workers are for local workers; with --broker the broker's workers run the "
+                "engine";
         return std::nullopt;
     }
     if (!parseDatabase(options, error))

@@ -16,6 +16,11 @@ struct RunOptions {
     std::string database;
     bool cache = false;
     std::filesystem::path engine;
+    // With a broker the jobs go to its workers (which have their engine);
+    // brokerPort is 1 to 65535.
+    std::string brokerHost;
+    int brokerPort = 0;
+    std::string brokerUser;
     int workers = 0; // 0: one per core
     int jobs = 0; // 0: until the root is proven or the node limit is reached
     int simulations = 3000;

@@ -36,6 +36,7 @@ CEditorApp::CEditorApp(std::unique_ptr<FrameDialogs> dialogs, std::function<bool
 CEditorApp::~CEditorApp()
 {
     brokerHost_.setFrame(nullptr);
+    brokerAgent_.setEventListener(nullptr);
     if (frame_) {
         frame_->commands().removeTarget(subtreeCommands_.get());
         frame_->commands().removeTarget(this);
@@ -58,6 +59,8 @@ bool CEditorApp::initInstance(const QStringList& arguments)
     startGridClient();
     frame_ = std::make_unique<GoMainFrame>(document_, parser_, serializer_, *dialogs_);
     brokerHost_.setFrame(frame_.get());
+    middleware_.setJobOperationInterface(&brokerAgent_);
+    brokerAgent_.setEventListener(&middleware_);
     frame_->commands().addTarget(this);
     subtreeCommands_ = std::make_unique<SubtreeCommands>(
         document_, *dialogs_, frame_.get(), frame_->inputBox(kSplitLimitBox),

@@ -2,6 +2,7 @@
 
 #include "document/GoEditorDoc.h"
 #include "grid/EditorBrokerAgent.h"
+#include "joblevel/framework/Middleware.h"
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
 #include "ui/common/CommandTarget.h"
@@ -18,7 +19,9 @@ class GoMainFrame;
 class SubtreeCommands;
 
 // The application object: the shared SGF reader and writer, the one
-// document, the main window, the recent-file list and the grid client.
+// document, the main window, the recent-file list, the grid client and the
+// job-level middleware, which submits its jobs through the grid client and
+// hears of them from it.
 // Created after the settings objects and the Qt application, destroyed
 // before them.
 class CEditorApp : public CommandTarget {
@@ -42,6 +45,7 @@ public:
 
     GoEditorDoc& document() { return document_; }
     EditorBrokerAgent& brokerAgent() { return brokerAgent_; }
+    job_level::framework::Middleware& middleware() { return middleware_; }
     GoMainFrame& mainFrame() { return *frame_; }
     const RecentFileList& recentFiles() const { return recentFiles_; }
 
@@ -65,6 +69,7 @@ private:
     QtEventLoop eventLoop_;
     FrameBrokerHost brokerHost_;
     EditorBrokerAgent brokerAgent_;
+    job_level::framework::Middleware middleware_;
     GoEditorDoc document_;
     RecentFileList recentFiles_;
     std::unique_ptr<GoMainFrame> frame_;

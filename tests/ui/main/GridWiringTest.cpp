@@ -122,3 +122,14 @@ TEST_F(GridWiringTest, WithoutSocketsTheProgramSaysSoOnceStartsAndCannotConnect)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GridWiringTest, TheMiddlewareRunsItsJobsThroughTheGridClientAndHearsFromIt)
+{
+    ASSERT_TRUE(start());
+    EXPECT_EQ(app->middleware().jobOperations(), &app->brokerAgent());
+    EXPECT_EQ(app->brokerAgent().eventListener(), &app->middleware());
+}
+
+} // namespace
