@@ -1,15 +1,17 @@
 // Jobs per second through the grid client and jl-broker with instant engine
 // answers (/bin/echo), the grid log at level 4:
 //
-//     grid_throughput [--mode broker|nats] [--jobs N] [--slots K]
+//     grid_throughput [--mode broker|nats|pool] [--jobs N] [--slots K]
 //
 // broker: jl-broker runs the jobs on K local engine processes; nats: on two
-// jl-worker processes of K/2 slots each behind a private NATS server. Prints
-// jobs per second, the client's CPU time per job, documents per job (read and
-// written by the client) and bytes per job on the client's connection (both
-// ways).
+// jl-worker processes of K/2 slots each behind a private NATS server; pool:
+// the search's local worker pool runs them on K processes, with no broker,
+// for comparison. Prints jobs per second, the client's CPU time per job and,
+// through a broker, documents per job (read and written by the client) and
+// bytes per job on the client's connection (both ways).
 #include "grid/EditorBrokerAgent.h"
 #include "grid/GridLog.h"
+#include "grid/LocalWorkerPool.h"
 #include "grid/MiddlewareEventInterface.h"
 #include "grid/PollEventLoop.h"
 
@@ -127,8 +129,8 @@ public:
 // Keeps the grid busy: one job for every free worker until all are out.
 class Driver : public job_level::framework::MiddlewareEventInterface {
 public:
-    Driver(EditorBrokerAgent& agent, int jobs)
-        : agent_(agent)
+    Driver(tarn::client::JobOperationInterfaceExtension& runner, int jobs)
+        : runner_(runner)
         , left_(jobs)
     {
     }
@@ -142,7 +144,7 @@ public:
         job.appVersion = "1";
         job.priority = 5;
         job.argument = "B[DC] WR[0.5] CWIN[0] LAST[0]";
-        agent_.submitJob(job);
+        runner_.submitJob(job);
     }
     void onMessage(std::int32_t, const std::string&) override { ++answered; }
     void onJobAssignDone(std::int32_t) override { }
@@ -155,7 +157,7 @@ public:
     int dropped = 0;
 
 private:
-    EditorBrokerAgent& agent_;
+    tarn::client::JobOperationInterfaceExtension& runner_;
     int left_;
 };
 
@@ -174,6 +176,35 @@ int main(int argc, char** argv)
             jobs = std::stoi(argv[i + 1]);
         else if (option == "--slots")
             slots = std::stoi(argv[i + 1]);
+    }
+    auto cpu = [] {
+        rusage usage {};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+            + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    if (mode == "pool") {
+        PollEventLoop loop;
+        tarn::client::LocalWorkerPool::Settings settings;
+        settings.program = "/bin/echo";
+        settings.workers = slots;
+        tarn::client::LocalWorkerPool pool(loop, settings);
+        Driver driver(pool, jobs);
+        pool.setEventListener(&driver);
+        const double cpuBefore = cpu();
+        auto start = std::chrono::steady_clock::now();
+        // The pool offers a worker only when one frees up: fill them first.
+        for (int slot = 0; slot < slots; ++slot)
+            driver.onAvailableWorker();
+        while (driver.done + driver.dropped < jobs)
+            loop.runOnce(std::chrono::milliseconds(100));
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("mode pool, %d slots, %d jobs (%d answered, %d dropped) in %.2f s\n", slots, jobs,
+            driver.answered, driver.dropped, seconds);
+        std::printf("client CPU per job %.0f us (engine processes started by the client included)\n",
+            (cpu() - cpuBefore) / jobs * 1e6);
+        std::printf("jobs/s %.0f\n", jobs / seconds);
+        return 0;
     }
     std::filesystem::path folder
         = std::filesystem::temp_directory_path() / ("grid-throughput-" + std::to_string(::getpid()));
@@ -220,19 +251,12 @@ int main(int argc, char** argv)
         while (std::chrono::steady_clock::now() < until)
             loop.runOnce(std::chrono::milliseconds(100));
     }
-    rusage before {};
-    ::getrusage(RUSAGE_SELF, &before);
+    const double cpuBefore = cpu();
     auto start = std::chrono::steady_clock::now();
     while (driver.done + driver.dropped < jobs)
         loop.runOnce(std::chrono::milliseconds(100));
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    rusage after {};
-    ::getrusage(RUSAGE_SELF, &after);
-    auto cpu = [](const rusage& usage) {
-        return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
-            + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    };
-    double clientCpu = cpu(after) - cpu(before);
+    double clientCpu = cpu() - cpuBefore;
 
     tcp_info info {};
     socklen_t length = sizeof info;

@@ -76,6 +76,10 @@ protected:
     void expectProvenAndSettled(MoveNode* root)
     {
         EXPECT_EQ(f.position(root, "WinValue"), 2) << "White wins";
+        expectSettled(root);
+    }
+    void expectSettled(MoveNode* root)
+    {
         EXPECT_FALSE(framework::childPositions(root).empty());
         EXPECT_EQ(f.count("SELECT COUNT(1) FROM Moves WHERE JobCount != 0;"), 0);
         EXPECT_EQ(f.count("SELECT COUNT(1) FROM Positions WHERE IsRunningJob != 0;"), 0);
@@ -115,13 +119,15 @@ TEST_F(GridRunTest, TheEngineProvesAForcedPositionThroughNatsWorkers)
 
 TEST_F(GridRunTest, ABrokerKilledAndStartedAgainLosesNothingOfTheRun)
 {
-    // Slower jobs, so that the run is still going when the broker dies.
-    f.settings.go.simulations = 3000;
+    // An open position and a job limit: the run cannot end before the
+    // broker dies, whatever answers were on their way.
+    const int jobLimit = 16;
+    f.settings.bfs.jobLimit = jobLimit;
     auto broker = std::make_unique<BrokerProcess>(
         std::vector<std::string> {"--accounts", accounts, "--engine", EDITOR_GO_ENGINE, "--slots", "2"});
     const int port = broker->port;
     login(port);
-    MoveNode* root = forcedWhiteWin(f);
+    MoveNode* root = f.threeMoves();
     f.start(root, &agent);
     // Killed once a result has grown the tree and another job is out.
     ASSERT_TRUE(runUntil(
@@ -141,7 +147,8 @@ TEST_F(GridRunTest, ABrokerKilledAndStartedAgainLosesNothingOfTheRun)
         port);
     ASSERT_EQ(broker->port, port);
     ASSERT_TRUE(runUntil([&] { return f.middleware.isFinalized(); }, 300s));
-    expectProvenAndSettled(root);
+    EXPECT_EQ(f.search->algorithm().jobsSubmitted(), jobLimit);
+    expectSettled(root);
 }
 
 } // namespace
