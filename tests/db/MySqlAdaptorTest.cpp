@@ -153,9 +153,16 @@ TEST_F(MySqlAdaptorTest, ConnectingAgainReplacesTheOpenConnection)
     ASSERT_EQ(scratch->connect(db), 0);
     EXPECT_NE(db.connectionId(), first);
     EXPECT_EQ(MySqlConnection::openCount(), openBefore);
-    EXPECT_EQ(single("SELECT COUNT(1) FROM information_schema.PROCESSLIST WHERE ID = " + std::to_string(first)
-                  + ";"),
-        "0");
+    // The server ends a session a moment after its client quits, so the
+    // replaced session may still be listed briefly.
+    const std::string listed
+        = "SELECT COUNT(1) FROM information_schema.PROCESSLIST WHERE ID = " + std::to_string(first) + ";";
+    std::string count = single(listed);
+    for (int tries = 0; count != "0" && tries < 100; ++tries) {
+        usleep(50'000);
+        count = single(listed);
+    }
+    EXPECT_EQ(count, "0") << "the replaced connection is still open on the server";
     db.disconnect();
     db.disconnect();
     EXPECT_EQ(MySqlConnection::openCount(), openBefore - 1);
