@@ -30,6 +30,14 @@ std::optional<CodePage> codePageFromCharset(std::string_view name)
         return CodePage::ShiftJis;
     if (key == "euckr" || key == "cp949" || key == "uhc")
         return CodePage::EucKr;
+    static constexpr std::string_view singleByteFamilies[]
+        = {"iso8859", "latin", "windows125", "cp125", "koi8", "ibm", "cp8", "cp4"};
+    for (std::string_view family : singleByteFamilies)
+        if (key.size() > family.size() && key.compare(0, family.size(), family) == 0)
+            return CodePage::SingleByte;
+    if (key == "ascii" || key == "usascii" || key == "iso646us" || key == "macintosh" || key == "macroman"
+        || key == "tis620" || key == "windows874" || key == "l1")
+        return CodePage::SingleByte;
     return std::nullopt;
 }
 
@@ -46,6 +54,8 @@ const char* charsetName(CodePage codePage)
         return "Shift_JIS";
     case CodePage::EucKr:
         return "EUC-KR";
+    case CodePage::SingleByte:
+        return "windows-1252";
     }
     return "UTF-8";
 }
@@ -90,13 +100,4 @@ bool isValidUtf8(std::string_view text)
         p += extra + 1;
     }
     return true;
-}
-
-CodePage decideCodePage(std::optional<std::string_view> charsetValue, std::string_view text)
-{
-    if (charsetValue) {
-        if (auto named = codePageFromCharset(*charsetValue))
-            return *named;
-    }
-    return isValidUtf8(text) ? CodePage::Utf8 : CodePage::Big5;
 }

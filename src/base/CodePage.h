@@ -14,10 +14,14 @@ enum class CodePage {
     Gbk, // GB2312, GBK and GB18030
     ShiftJis,
     EucKr,
+    // Any charset of one byte per character (ISO-8859-x, Windows-125x, ...):
+    // no byte pairs. Shown as windows-1252, the superset of ISO-8859-1.
+    SingleByte,
 };
 
 // Maps a charset name as found in the CA property (any case, with or without
-// dashes, e.g. "utf-8", "Big5", "GB18030", "Shift_JIS", "EUC-KR").
+// dashes, e.g. "utf-8", "Big5", "GB18030", "Shift_JIS", "EUC-KR",
+// "ISO-8859-1", "Windows-1252"); nothing for a name it does not know.
 std::optional<CodePage> codePageFromCharset(std::string_view name);
 
 // The canonical charset name: what CA gets and what text decoders accept.
@@ -25,16 +29,18 @@ const char* charsetName(CodePage codePage);
 
 bool isValidUtf8(std::string_view text);
 
-// Chooses the code page of a record: the CA value when it names a known
-// charset, otherwise UTF-8 when the bytes are valid UTF-8, otherwise Big5.
-CodePage decideCodePage(std::optional<std::string_view> charsetValue, std::string_view text);
+// Whether the code page pairs bytes into double-byte characters.
+inline bool hasDoubleByteRule(CodePage codePage)
+{
+    return codePage != CodePage::Utf8 && codePage != CodePage::SingleByte;
+}
 
 // Length in bytes of the character starting at text[pos] under the code page's
 // double-byte rule: 2 for a lead byte followed by a valid trail byte, else 1.
 // UTF-8 has no such pairs (its bytes never look like ASCII), so it answers 1.
 inline std::size_t multiByteLength(CodePage codePage, std::string_view text, std::size_t pos)
 {
-    if (codePage == CodePage::Utf8 || pos + 1 >= text.size())
+    if (!hasDoubleByteRule(codePage) || pos + 1 >= text.size())
         return 1;
     auto lead = static_cast<unsigned char>(text[pos]);
     if (lead < 0x81)
@@ -56,6 +62,7 @@ inline std::size_t multiByteLength(CodePage codePage, std::string_view text, std
     case CodePage::EucKr:
         return lead >= 0xA1 && lead <= 0xFE && trail >= 0xA1 && trail <= 0xFE ? 2 : 1;
     case CodePage::Utf8:
+    case CodePage::SingleByte:
         break;
     }
     return 1;

@@ -11,7 +11,8 @@ void appendEscapedSgfValue(std::string& out, std::string_view value, CodePage co
             continue;
         }
         char c = value[pos++];
-        if (c == '\\' || c == ']' || c == ':')
+        const bool loneHighByte = static_cast<unsigned char>(c) >= 0x81 && hasDoubleByteRule(codePage);
+        if (c == '\\' || c == ']' || loneHighByte)
             out += '\\';
         out += c;
     }

@@ -1,5 +1,6 @@
 #include "board/BaseBoard.h"
 
+#include "record/MarkTags.h"
 #include "record/TagTable.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ template <typename Visit> void forEachListPoint(std::string_view list, Visit vis
         if (item.empty())
             return;
         if (auto point = parseMarkPoint(item))
-            visit(*point);
+            visit(BoardPoint {point->x, point->y});
         if (comma == std::string_view::npos)
             return;
         list.remove_prefix(comma + 1);
@@ -122,6 +123,29 @@ void BaseBoard::drawMarks(const BaseNode* node)
             if (index >= 0)
                 c->symbol = index;
         });
+    }
+    // The standard marks show as the symbol marks they once were stored as:
+    // a full-width letter (MA, TR, CR) or the label's text (LB).
+    for (const char* id : {"MA", "TR", "CR", "LB"}) {
+        if (node->tagText.view().find(id) == std::string_view::npos)
+            continue;
+        const std::string letter = id[0] == 'L' ? std::string() : markupLetter(id, tagCodePage());
+        for (const std::string& value : readTagValues(node, id)) {
+            std::string_view pointText = value;
+            SymbolMark mark {letter, *parseColourText(kMarkupColour)};
+            if (id[0] == 'L') {
+                const std::size_t colon = value.find(':');
+                if (colon == std::string::npos)
+                    continue;
+                pointText = pointText.substr(0, colon);
+                mark.text = value.substr(colon + 1);
+            }
+            auto point = parseSgfPoint(pointText, kMaxBoardSize);
+            BoardCell* c = point ? mutableCell(point->x, point->y) : nullptr;
+            int index = c ? symbolIndex(mark) : -1;
+            if (index >= 0)
+                c->symbol = index;
+        }
     }
     const std::vector<std::string> backgrounds = readTagValues(node, "BG");
     for (std::size_t i = 0; i + 1 < backgrounds.size(); i += 2) {

@@ -20,13 +20,9 @@ constexpr BoardPoint kPassPoint {-1, -1};
 // whose points SGF coordinates can name.
 constexpr int kMaxBoardSize = 52;
 
-// A setup-stone value (AB, AW): exactly two letters, column then row, where
-// "a"-"z" and "A"-"Z" both mean 0-25. Nothing for any other text.
-std::optional<BoardPoint> parseSetupPoint(std::string_view text);
-
-// A mark point (SYM, BG point lists): exactly two characters, "A" + x and
-// "A" + y. Nothing for any other text or for a negative coordinate.
-std::optional<BoardPoint> parseMarkPoint(std::string_view text);
+// A setup-stone value (AB, AW, AE) on a board of the given size: exactly two
+// letters, as parseSgfPoint reads them. Nothing for any other text.
+std::optional<BoardPoint> parseSetupPoint(std::string_view text, int boardSize);
 
 // SGF coordinates of a move: "a"-"z" for 0-25, "A"-"Z" for 26-51; the pass
 // and anything that cannot be named give "".

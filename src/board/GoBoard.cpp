@@ -88,14 +88,16 @@ void GoBoard::setPosition(BaseNode* node)
     endKo();
     if (!node)
         return;
-    const BaseNode* top = node;
-    while (top->up)
-        top = top->up;
-    if (top->isRoot()) {
-        placeSetupStones(top, "AW", kWhiteStone);
-        placeSetupStones(top, "AB", kBlackStone);
-    }
-    for (MoveNode* move : movesOfPath(node)) {
+    std::vector<BaseNode*> path;
+    for (BaseNode* n = node; n; n = n->up)
+        path.push_back(n);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        // Setup stones of any node on the path (the root's, or those of a
+        // diagram in a variation) come before the node's move.
+        placeSetupStones(*it);
+        if (!(*it)->isMove() || !static_cast<MoveNode*>(*it)->hasStone)
+            continue;
+        auto* move = static_cast<MoveNode*>(*it);
         if (fallsOffBoard(*move))
             setOffBoard(true);
         placeMove(*move);
@@ -253,16 +255,25 @@ void GoBoard::endKo()
     ko_ = kPassPoint;
 }
 
-void GoBoard::placeSetupStones(const BaseNode* root, const char* id, int value)
+void GoBoard::placeSetupStones(const BaseNode* node)
 {
-    for (const std::string& text : readTagValues(root, id)) {
-        std::optional<BoardPoint> point = parseSetupPoint(text);
-        if (!point || !isOnBoard(point->x, point->y))
-            continue;
-        BoardCell* c = mutableCell(point->x, point->y);
-        c->state = value;
-        c->node = nullptr;
+    const std::string_view tags = node->tagText.view();
+    if (tags.find("AB[") == std::string_view::npos && tags.find("AE[") == std::string_view::npos
+        && tags.find("AW[") == std::string_view::npos)
+        return;
+    // AE empties points first; a point in both AB and AW ends up black.
+    const std::pair<const char*, int> kinds[] = {{"AE", 0}, {"AW", kWhiteStone}, {"AB", kBlackStone}};
+    for (const auto& [id, value] : kinds) {
+        for (const std::string& text : readTagValues(node, id)) {
+            std::optional<BoardPoint> point = parseSetupPoint(text, getWidth());
+            if (!point || !isOnBoard(point->x, point->y))
+                continue;
+            BoardCell* c = mutableCell(point->x, point->y);
+            c->state = value;
+            c->node = nullptr;
+        }
     }
+    endKo();
 }
 
 void GoBoard::markHints(BaseNode* node)

@@ -83,7 +83,8 @@ private:
     int captureAround(int x, int y, int colour, std::vector<BoardPoint>& taken, bool remove);
     void playStone(int x, int y, int value, BaseNode* node);
     void endKo();
-    void placeSetupStones(const BaseNode* root, const char* id, int value);
+    // AB, AW and AE of one node, placed as they stand (no captures).
+    void placeSetupStones(const BaseNode* node);
     void markHints(BaseNode* node);
     // Marks first and the further pieces of its move below it (same colour
     // and move number), down to a fork or a leaf.

@@ -1,5 +1,6 @@
 #include "board/TransformableBoard.h"
 
+#include "board/PointTags.h"
 #include "record/GameTree.h"
 #include "record/TagTable.h"
 
@@ -23,11 +24,6 @@ BoardPoint rotate(BoardPoint p, int quarterTurns)
     default:
         return p;
     }
-}
-
-bool isLowerCase(char c)
-{
-    return c >= 'a' && c <= 'z';
 }
 
 } // namespace
@@ -170,16 +166,21 @@ bool TransformableBoard::canTransformView(const BaseNode* current)
 
 void TransformableBoard::applyTransformToTree(BranchNode* root)
 {
-    transformSetupStones(root, "AB");
-    transformSetupStones(root, "AW");
+    const PointMap map = [this](BoardPoint point) -> std::optional<BoardPoint> {
+        if (!isOnBoard(point.x, point.y))
+            return point; // already off the board: left as it is
+        BoardPoint shown = transformForward(point);
+        if (!isOnBoard(shown.x, shown.y))
+            return std::nullopt;
+        return shown;
+    };
     std::vector<MoveNode*> cuts;
     std::vector<BaseNode*> pending {root};
     while (!pending.empty()) {
         BaseNode* n = pending.back();
         pending.pop_back();
         for (; n; n = n->down) {
-            transformMarkPoints(n, "SYM");
-            transformMarkPoints(n, "BG");
+            mapPointTags(n, width_, map);
             if (!n->isMove()) {
                 if (BaseNode* right = n->getRight())
                     pending.push_back(right);
@@ -203,61 +204,4 @@ void TransformableBoard::applyTransformToTree(BranchNode* root)
     for (MoveNode* cut : cuts)
         deleteNode(cut, true);
     resetTransform();
-}
-
-void TransformableBoard::transformSetupStones(BranchNode* root, const char* id)
-{
-    if (readTagValues(root, id).empty())
-        return;
-    std::vector<std::string>* values = tagValues(root, id);
-    std::vector<std::string> kept;
-    for (const std::string& value : *values) {
-        std::optional<BoardPoint> point = parseSetupPoint(value);
-        if (!point || !isOnBoard(point->x, point->y)) {
-            kept.push_back(value);
-            continue;
-        }
-        BoardPoint shown = transformForward(*point);
-        if (!isOnBoard(shown.x, shown.y))
-            continue;
-        std::string text {static_cast<char>((isLowerCase(value[0]) ? 'a' : 'A') + shown.x),
-            static_cast<char>((isLowerCase(value[1]) ? 'a' : 'A') + shown.y)};
-        kept.push_back(std::move(text));
-    }
-    *values = std::move(kept);
-    commitTags();
-}
-
-void TransformableBoard::transformMarkPoints(BaseNode* node, const char* id)
-{
-    if (readTagValues(node, id).empty())
-        return;
-    std::vector<std::string>* values = tagValues(node, id);
-    for (std::size_t i = 1; i < values->size(); i += 2) {
-        std::string_view list = (*values)[i];
-        std::string rewritten;
-        bool first = true;
-        while (true) {
-            std::size_t comma = list.find(',');
-            std::string_view item = list.substr(0, comma);
-            std::optional<std::string> text {std::string(item)};
-            if (std::optional<BoardPoint> point = parseMarkPoint(item);
-                point && isOnBoard(point->x, point->y)) {
-                BoardPoint shown = transformForward(*point);
-                text
-                    = isOnBoard(shown.x, shown.y) ? std::optional(markPoint(shown.x, shown.y)) : std::nullopt;
-            }
-            if (text) {
-                if (!first)
-                    rewritten += ',';
-                rewritten += *text;
-                first = false;
-            }
-            if (comma == std::string_view::npos)
-                break;
-            list.remove_prefix(comma + 1);
-        }
-        (*values)[i] = std::move(rewritten);
-    }
-    commitTags();
 }

@@ -62,9 +62,10 @@ public:
     // would be shown off it is deleted with everything below it (and its
     // variation head when it was the first move of a variation). Moves that
     // are off the board to begin with, passes and nodes without a stone keep
-    // their points. The root's setup stones (AB, AW) and the mark points
-    // (SYM, BG) of every node are transformed too; those that would be off
-    // the board are dropped. The caller rebuilds the grid afterwards, since
+    // their points. Every point that any node's tags hold (setup stones,
+    // standard marks, labels, arrows, SYM/BG marks: mapPointTags) is
+    // transformed too; those that would be off the board are dropped. The
+    // caller rebuilds the grid afterwards, since
     // nodes the grid points to may be gone.
     void applyTransformToTree(BranchNode* root);
 
@@ -77,9 +78,6 @@ protected:
     void setOffBoard(bool offBoard) { offBoard_ = offBoard; }
 
 private:
-    void transformSetupStones(BranchNode* root, const char* id);
-    void transformMarkPoints(BaseNode* node, const char* id);
-
     int rotation_ = 0;
     bool mirrorX_ = false;
     bool mirrorY_ = false;

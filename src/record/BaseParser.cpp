@@ -4,30 +4,13 @@
 #include "base/Numbers.h"
 #include "record/GameTree.h"
 #include "record/MarkTags.h"
+#include "record/RecordCodePage.h"
+#include "record/SgfPoint.h"
 #include "record/StatusTextSink.h"
 
 #include <algorithm>
 
 namespace {
-
-// The CA value of the first node, read before the code page is known. Only
-// the property structure is needed here, and it is plain ASCII.
-std::optional<std::string> findCharset(std::string_view text)
-{
-    SgfTokenizer tokenizer(text, CodePage::Utf8);
-    if (tokenizer.next() != SgfToken::Open || tokenizer.next() != SgfToken::Semicolon)
-        return std::nullopt;
-    std::string id;
-    for (;;) {
-        SgfToken token = tokenizer.next();
-        if (token == SgfToken::Identifier)
-            id = tokenizer.tokenText();
-        else if (token == SgfToken::Value && id == "CA")
-            return tokenizer.valueText();
-        else if (token != SgfToken::Value)
-            return std::nullopt;
-    }
-}
 
 // Identifiers with handlers are at most 8 letters; as an integer they
 // compare in one step.
@@ -39,13 +22,46 @@ std::uint64_t packIdentifier(std::string_view id)
     return key;
 }
 
-} // namespace
-
-CodePage detectRecordCodePage(std::string_view text)
+// The node starts a variation of its own: it is the first node below a
+// variation head.
+bool startsVariation(const BaseNode* node)
 {
-    auto charset = findCharset(text);
-    return decideCodePage(charset ? std::optional<std::string_view>(*charset) : std::nullopt, text);
+    return node->up && node->up->isBranch() && !node->up->isRoot();
 }
+
+bool hasStone(const BaseNode* node)
+{
+    return node->isMove() && static_cast<const MoveNode*>(node)->hasStone;
+}
+
+// Every point of the value: one point, or the rectangle "aa:cc" of FF[4]'s
+// compressed point lists. Nothing when the value is neither.
+std::optional<std::vector<std::string>> pointsOfValue(std::string_view value, int boardSize)
+{
+    const std::size_t colon = value.find(':');
+    if (colon == std::string_view::npos) {
+        auto point = parseSgfPoint(value, boardSize);
+        if (!point)
+            return std::nullopt;
+        std::string letters = sgfPointLetters(point->x, point->y);
+        if (letters.empty())
+            return std::nullopt;
+        return std::vector<std::string> {letters};
+    }
+    auto from = parseSgfPoint(value.substr(0, colon), boardSize);
+    auto to = parseSgfPoint(value.substr(colon + 1), boardSize);
+    if (!from || !to)
+        return std::nullopt;
+    std::vector<std::string> points;
+    for (int x = std::min(from->x, to->x); x <= std::max(from->x, to->x); ++x)
+        for (int y = std::min(from->y, to->y); y <= std::max(from->y, to->y); ++y)
+            points.push_back(sgfPointLetters(x, y));
+    if (std::find(points.begin(), points.end(), std::string()) != points.end())
+        return std::nullopt;
+    return points;
+}
+
+} // namespace
 
 BaseParser::BaseParser()
 {
@@ -107,6 +123,52 @@ void BaseParser::storeTag(const std::string& id, const std::string& value)
         pendingTags_.add(id, value);
 }
 
+void BaseParser::storePointList(const std::string& id, const std::string& value, bool toRoot)
+{
+    TagTable& tags = toRoot && dispatchNode_ && dispatchNode_ == firstBodyNode_ ? rootTags_ : pendingTags_;
+    auto points = pointsOfValue(value, boardSize_);
+    if (!points) {
+        // VW[] (the whole board) and other values that name no point.
+        if (!value.empty())
+            warn("Property '" + id + "' value '" + value + "' is not a point; it is kept as it stands.");
+        tags.add(id, value);
+        return;
+    }
+    for (std::string& point : *points) {
+        const std::vector<std::string>* listed = tags.peek(id);
+        if (listed && std::find(listed->begin(), listed->end(), point) != listed->end())
+            continue;
+        tags.add(id, std::move(point));
+    }
+}
+
+void BaseParser::storeComposedPoints(const std::string& id, const std::string& value, bool secondIsPoint)
+{
+    const std::size_t colon = value.find(':');
+    std::optional<SgfPoint> first
+        = colon == std::string::npos ? std::nullopt : parseSgfPoint(std::string_view(value).substr(0, colon), boardSize_);
+    std::string rest = colon == std::string::npos ? std::string() : value.substr(colon + 1);
+    if (first && secondIsPoint) {
+        auto second = parseSgfPoint(rest, boardSize_);
+        rest = second ? sgfPointLetters(second->x, second->y) : std::string();
+        if (!second)
+            first.reset();
+    }
+    const std::string firstLetters = first ? sgfPointLetters(first->x, first->y) : std::string();
+    if (firstLetters.empty() || (secondIsPoint && rest.empty())) {
+        warn("Property '" + id + "' value '" + value + "' is not a point; it is kept as it stands.");
+        storeNodeTag(id, value);
+        return;
+    }
+    storeNodeTag(id, firstLetters + ":" + rest);
+}
+
+void BaseParser::refuseMoveOutsideNode(const std::string& id, const std::string& value)
+{
+    warn("Move '" + id + "[" + value + "]' outside a node was not read.");
+    partial_ = true;
+}
+
 void BaseParser::showStatus(int pane, const std::string& text)
 {
     if (statusSink_)
@@ -129,11 +191,11 @@ void BaseParser::reset()
     dispatchNode_ = nullptr;
     nodeHasContent_ = false;
     partial_ = false;
+    sawNode_ = false;
     currentFinished_ = false;
     boardSize_ = 19;
-    markHeadNext_ = true;
-    markText_.clear();
-    markColour_.clear();
+    markHead_.reset();
+    markId_.clear();
 }
 
 bool BaseParser::parseSgf(std::string_view text, BranchNode* root)
@@ -144,7 +206,16 @@ bool BaseParser::parseSgf(std::string_view text, BranchNode* root)
     if (forcedCodePage_) {
         codePage_ = *forcedCodePage_;
     } else {
-        codePage_ = detectRecordCodePage(text_);
+        const CodePageChoice choice = detectRecordCodePage(text_);
+        codePage_ = choice.codePage;
+        if (choice.guessedSingleByte)
+            warn("The record names no charset (CA) and is neither UTF-8 nor Big5; it is read as "
+                 "single-byte text.");
+    }
+    if (auto size = firstNodeValue(text_, "SZ", codePage_)) {
+        const std::int64_t value = leadingInt(*size);
+        if (value >= 1 && value <= 52)
+            boardSize_ = static_cast<int>(value);
     }
     setTagCodePage(codePage_);
     clearTree(root);
@@ -162,6 +233,14 @@ bool BaseParser::parseSgf(std::string_view text, BranchNode* root)
         // collection, junk) was not read.
         partial_ = true;
         warn("Text after the end of the game was not read.");
+    }
+    if (ok && !partial_ && reader_.endedInValue()) {
+        partial_ = true;
+        warn("Unexpected char 'EOF'");
+    }
+    if (ok && !sawNode_) {
+        fail(MalformedError, "no game found");
+        ok = false;
     }
     if (!ok)
         partial_ = true;
@@ -185,6 +264,7 @@ bool BaseParser::readHeader(BranchNode* root)
         fail(MalformedError, "Semicolon not found.");
         return false;
     }
+    sawNode_ = true;
     // Properties of the first node that the reader does not handle are root
     // tags. As soon as a handled one shows up, the body reads the whole first
     // node again instead.
@@ -214,32 +294,23 @@ bool BaseParser::readHeader(BranchNode* root)
 
 void BaseParser::readBody(BranchNode* root)
 {
+    // current is the node that structure attaches to; annotated receives the
+    // properties read. They differ after a ")": the properties that follow
+    // it (the old place of a variation's comment) go to the first node of
+    // the variation it closed, where the writer puts them.
     BaseNode* current = root;
-    // The heads of the open variations. A head removed with an empty
-    // variation becomes null here (it may stand on the stack more than once).
-    std::vector<BaseNode*> heads;
-    struct RemovedHeads : NodeDeletionObserver {
-        explicit RemovedHeads(std::vector<BaseNode*>& heads)
-            : heads(heads)
-        {
-            addNodeDeletionObserver(this);
-        }
-        ~RemovedHeads() override { removeNodeDeletionObserver(this); }
-        void nodeDeleted(const BaseNode* node) override
-        {
-            std::replace(
-                heads.begin(), heads.end(), const_cast<BaseNode*>(node), static_cast<BaseNode*>(nullptr));
-        }
-        std::vector<BaseNode*>& heads;
-    } removedHeads(heads);
+    BaseNode* annotated = root;
+    std::vector<OpenVariation> open;
     bool newVariation = false;
+    int extraOpens = 0;
     std::string id;
     currentFinished_ = false;
     for (;;) {
         SgfToken token = reader_.next();
         switch (token) {
         case SgfToken::Semicolon: {
-            if (newVariation || !finishNode(current)) {
+            sawNode_ = true;
+            if (newVariation || !finishNode(annotated)) {
                 auto* move = new MoveNode;
                 move->hasStone = false;
                 appendChild(current, move);
@@ -251,51 +322,70 @@ void BaseParser::readBody(BranchNode* root)
                     BaseNode* head = move->up;
                     if (head->isMove() || head->isRoot())
                         head = insertBranchBelow(head);
-                    heads.push_back(head);
+                    open.push_back({head, extraOpens});
                     newVariation = false;
+                    extraOpens = 0;
                 }
                 current = move;
             }
+            annotated = current;
             currentFinished_ = false;
             id.clear();
             break;
         }
         case SgfToken::Open:
-            if (finishNode(current))
-                current = removeFolded(current, false);
+            if (newVariation) {
+                // "((": one more ")" to close before the variation ends.
+                ++extraOpens;
+                break;
+            }
+            if (finishNode(annotated))
+                current = removeFolded(current);
+            annotated = current;
+            currentFinished_ = true;
             newVariation = true;
+            id.clear();
             break;
         case SgfToken::Close: {
-            if (finishNode(current))
-                current = removeFolded(current, true);
-            if (heads.empty()) {
+            if (newVariation) {
+                // An empty variation "()": nothing to read or close.
+                if (extraOpens > 0)
+                    --extraOpens;
+                else
+                    newVariation = false;
+                break;
+            }
+            if (finishNode(annotated))
+                current = removeFolded(current);
+            if (open.empty()) {
                 reader_.rewind(reader_.tokenStart());
                 return;
             }
-            BaseNode* head = heads.back();
-            heads.pop_back();
-            if (!head) {
-                // The head was removed: current is already the node above
-                // it, finished as a kept node before the variation opened.
-                currentFinished_ = true;
+            OpenVariation& variation = open.back();
+            if (variation.extraOpens > 0) {
+                --variation.extraOpens;
+                annotated = current;
             } else {
-                current = head;
-                currentFinished_ = false;
+                current = variation.head;
+                open.pop_back();
+                annotated = current->down ? current->down : current;
             }
+            currentFinished_ = true;
             id.clear();
             break;
         }
         case SgfToken::Identifier:
+            endProperty();
             id = reader_.tokenText();
             break;
         case SgfToken::Value:
-            dispatch(id, reader_.valueText(), current);
+            dispatch(id, reader_.valueText(), annotated);
             break;
         case SgfToken::Unexpected:
         case SgfToken::End:
             warn("Unexpected char '" + std::string(reader_.tokenText()) + "'");
-            if (finishNode(current))
-                removeFolded(current, true);
+            if (finishNode(annotated))
+                removeFolded(current);
             if (token == SgfToken::Unexpected || treePresent_)
                 partial_ = true;
             return;
@@ -303,41 +393,38 @@ void BaseParser::readBody(BranchNode* root)
     }
 }
 
-BaseNode* BaseParser::removeFolded(BaseNode* node, bool alsoEmptyHead)
+BaseNode* BaseParser::removeFolded(BaseNode* node)
 {
     BaseNode* above = node->up;
-    const bool removeHead
-        = alsoEmptyHead && above && above->isBranch() && !above->isRoot() && above->down == node;
-    if (!removeHead) {
-        deleteNode(node, false);
-        return above;
-    }
-    BaseNode* forkNode = above->up;
-    handOverAnnotations(above, forkNode);
-    deleteNode(node, true);
-    return forkNode;
+    deleteNode(node, false);
+    return above;
 }
 
 bool BaseParser::finishNode(BaseNode* node)
 {
+    endProperty();
     if (node == firstBodyNode_) {
         appendTags(root_, rootTags_);
         firstBodyNode_ = nullptr;
+        // The file's first node is the root: without a move of its own,
+        // everything it holds (comment, marks, a move that is no point)
+        // stays with the root.
+        if (!hasStone(node)) {
+            foldInto(node, root_);
+            nodeHasContent_ = false;
+            return true;
+        }
     }
     if (currentFinished_) {
-        appendPendingTags(node);
+        appendTags(node, pendingTags_);
         nodeHasContent_ = false;
         return false;
     }
-    if (!nodeHasContent_ && node->isMove()) {
-        BaseNode* above = node->up;
-        if (!node->comment.empty()) {
-            above->comment.appendLine(node->comment);
-            node->comment.clear();
-        }
-        appendPendingTags(above);
-        forgetTags(node);
-        node->tagText.clear();
+    // A node with nothing of its own (a comment, tags) between moves joins
+    // the node above; the first node of a variation stays, or the variation
+    // would be lost.
+    if (!nodeHasContent_ && node->isMove() && !startsVariation(node)) {
+        foldInto(node, node->up);
         return true;
     }
     if (node->isMove()) {
@@ -346,38 +433,49 @@ bool BaseParser::finishNode(BaseNode* node)
             parent = parent->up;
         numberMove(parent, node);
     }
-    appendPendingTags(node);
+    appendTags(node, pendingTags_);
     nodeHasContent_ = false;
     return false;
+}
+
+void BaseParser::foldInto(BaseNode* node, BaseNode* target)
+{
+    if (!node->comment.empty()) {
+        target->comment.appendLine(node->comment);
+        node->comment.clear();
+    }
+    appendTags(target, pendingTags_);
+    // The node object may be reused for the next node, which starts without
+    // tags of its own.
+    forgetTags(node);
+    node->tagText.clear();
 }
 
 void BaseParser::appendTags(BaseNode* node, TagTable& tags)
 {
     if (tags.empty())
         return;
-    if (hasCachedTags(node)) {
-        TagTable& cached = bindTags(node);
+    if (node->tagText.empty() && !hasCachedTags(node)) {
+        node->tagText = tags.render(codePage_);
+    } else {
+        TagTable& table = bindTags(node);
         for (const auto& entry : tags.entries())
             for (const auto& value : entry.values)
-                cached.add(entry.id, value);
-    } else {
-        std::string text(node->tagText.view());
-        tags.appendRendered(text, codePage_);
-        node->tagText = text;
+                table.add(entry.id, value);
+        commitTags();
+        unbindTags(false);
     }
     tags.clear();
 }
 
-void BaseParser::appendPendingTags(BaseNode* node)
+void BaseParser::endProperty()
 {
-    appendTags(node, pendingTags_);
-    // Keep the cache small: what this node's marks changed goes back into
-    // its text now.
-    if (hasCachedTags(node)) {
-        bindTags(node);
-        commitTags();
-        unbindTags(false);
-    }
+    if (!markHead_)
+        return;
+    warn("Property '" + markId_ + "' value '" + *markHead_ + "' has no point list; an empty one was added.");
+    storeNodeTag(markId_, *markHead_);
+    storeNodeTag(markId_, std::string());
+    markHead_.reset();
 }
 
 bool BaseParser::dispatch(const std::string& id, const std::string& value, BaseNode* node)
@@ -395,19 +493,10 @@ bool BaseParser::dispatch(const std::string& id, const std::string& value, BaseN
         log_ += "Property '";
         log_ += id;
         log_ += "' not supported.\n";
-        if (id == "SZ")
-            noteBoardSize(value);
         storeTag(id, value);
     }
     dispatchNode_ = nullptr;
     return errorCode_ == NoError;
-}
-
-void BaseParser::noteBoardSize(const std::string& value)
-{
-    auto size = leadingInt(value);
-    if (size >= 1 && size <= 52)
-        boardSize_ = static_cast<int>(size);
 }
 
 bool BaseParser::readTail(BranchNode* root)
@@ -417,20 +506,20 @@ bool BaseParser::readTail(BranchNode* root)
         partial_ = true;
         reader_.rewind(reader_.tokenStart());
     }
-    // A comment after the last ")" is the root comment and replaces one read
-    // from the first node; without one, that comment stays.
-    bool rootCommentReplaced = false;
+    // Properties after the last ")" (where older files keep the root
+    // comment) belong to the root; a comment there joins the one read from
+    // the first node.
     std::string id;
     for (;;) {
         SgfToken token = reader_.next();
         if (token == SgfToken::Identifier) {
+            endProperty();
             id = reader_.tokenText();
         } else if (token == SgfToken::Value) {
-            if (id == "C" && !rootCommentReplaced) {
-                root->comment.clear();
-                rootCommentReplaced = true;
-            }
-            if (!dispatch(id, reader_.valueText(), root))
+            // An error met before the tail does not end the read here; only
+            // the tail's own does.
+            const std::size_t errorLength = errorText_.size();
+            if (!dispatch(id, reader_.valueText(), root) && (id.empty() || errorText_.size() != errorLength))
                 return false;
         } else {
             reader_.rewind(reader_.tokenStart());
@@ -471,32 +560,49 @@ void BaseParser::onResult(const std::string& id, const std::string& value, BaseN
     storeTag(id, value);
 }
 
-void BaseParser::onSymbol(const std::string& id, const std::string& value, BaseNode* node)
+void BaseParser::onSymbol(const std::string& id, const std::string& value, BaseNode*)
 {
-    if (markHeadNext_) {
-        auto comma = value.find(',');
-        markText_ = value.substr(0, comma);
-        markColour_.clear();
-        if (comma != std::string::npos) {
-            auto end = value.find(',', comma + 1);
-            markColour_
-                = value.substr(comma + 1, end == std::string::npos ? std::string::npos : end - comma - 1);
-        }
-        markHeadNext_ = false;
+    // Values alternate between a head and a point list within one property;
+    // a property with a head but no list touches no other property.
+    if (!markHead_ || markId_ != id) {
+        endProperty();
+        markHead_ = value;
+        markId_ = id;
         return;
     }
-    markHeadNext_ = true;
-    const std::string head = id == "BG" ? markText_ : markText_ + "," + markColour_;
-    std::size_t start = 0;
-    while (start < value.size()) {
-        auto comma = value.find(',', start);
-        auto end = comma == std::string::npos ? value.size() : comma;
-        if (end - start >= 2)
-            addMark(node, id, head, std::string_view(value).substr(start, 2));
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
+    std::string head = std::move(*markHead_);
+    markHead_.reset();
+    // Older files of this editor kept MA, TR and CR as SYM marks with the
+    // markup letter; they go back to the standard property.
+    if (id == "SYM") {
+        if (std::optional<std::string> markup = markupPropertyOfHead(head, codePage_)) {
+            bool allPoints = true;
+            std::vector<std::string> points;
+            std::size_t start = 0;
+            while (allPoints) {
+                const std::size_t comma = value.find(',', start);
+                const std::string_view item = std::string_view(value).substr(
+                    start, comma == std::string::npos ? std::string::npos : comma - start);
+                std::string letters;
+                if (auto point = parseMarkPoint(item))
+                    letters = sgfPointLetters(point->x, point->y);
+                if (letters.empty())
+                    allPoints = false;
+                else
+                    points.push_back(std::move(letters));
+                if (comma == std::string::npos)
+                    break;
+                start = comma + 1;
+            }
+            if (allPoints) {
+                for (const std::string& point : points)
+                    storePointList(*markup, point, false);
+                return;
+            }
+        }
     }
+    storeNodeTag(id, head);
+    storeNodeTag(id, value);
 }
 
 void BaseParser::onBackground(const std::string& id, const std::string& value, BaseNode* node)

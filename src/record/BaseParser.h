@@ -14,13 +14,11 @@
 
 class StatusTextSink;
 
-// The code page of a record: its CA property when that names a known
-// charset, otherwise UTF-8 when the bytes are valid UTF-8, otherwise Big5.
-CodePage detectRecordCodePage(std::string_view text);
-
 // The lenient SGF reader: builds as much of the tree as it can, collects
 // warnings in a log, records one error code, and fails only when the text
-// has no first node or when a property after the last ")" meets an error.
+// holds no game, when the first node does not start with ";", or when a
+// property after the last ")" meets an error of its own. Whatever it
+// accepts, the writer writes in a form it reads back completely.
 // One parser is reused for every read; it is not re-entrant.
 class BaseParser {
 public:
@@ -40,9 +38,9 @@ public:
     void setForcedCodePage(std::optional<CodePage> codePage) { forcedCodePage_ = codePage; }
     CodePage codePage() const { return codePage_; }
 
-    // True when the last read did not reach the end of the record (an
-    // unexpected character, a truncated file, text after the game): saving
-    // the tree would drop what was not read.
+    // True when the last read did not take in the whole text (an unexpected
+    // character, a truncated file, text after the game): saving the tree
+    // would drop what was not read.
     bool partial() const { return partial_; }
     int errorCode() const { return errorCode_; }
     const std::string& errorText() const { return errorText_; }
@@ -76,12 +74,25 @@ protected:
     // Logs the warning for a game-info property read outside the root.
     void rootCheck(BaseNode* node);
     void showStatus(int pane, const std::string& text);
-    // Stores a property as a tag of the node being read; the game properties
-    // of the first node go to the root, where the rest of the program looks
-    // for them, even when that node also holds a move or marks.
+    // Stores a property as a tag of the node being read; the properties of
+    // the file's first node go to the root, where the rest of the program
+    // looks for them, even when that node also holds a move.
     void storeTag(const std::string& id, const std::string& value);
     // Stores a property as a tag of the node being read, wherever it is.
     void storeNodeTag(const std::string& id, const std::string& value) { pendingTags_.add(id, value); }
+    // Stores a point-list value (AB, MA, ...): each point in its file form
+    // (sgfPointLetters), "aa:cc" rectangles expanded, points already listed
+    // for the node left out; a value that is no point stays as it is, with
+    // a warning. With toRoot the value goes where storeTag puts it.
+    void storePointList(const std::string& id, const std::string& value, bool toRoot);
+    // Stores a composed value whose parts before (LB) or around (AR, LN) the
+    // ":" are points, each point in its file form.
+    void storeComposedPoints(const std::string& id, const std::string& value, bool secondIsPoint);
+    // A move property read where no move can be (after the last ")", or
+    // before any node). The value is not taken, and the read is partial.
+    void refuseMoveOutsideNode(const std::string& id, const std::string& value);
+    // The board size named by the first node's SZ (19 without one); it
+    // decides what point letters mean.
     int boardSize() const { return boardSize_; }
 
 private:
@@ -89,6 +100,12 @@ private:
         std::uint64_t key; // the identifier's bytes packed into one integer
         Handler handler;
         bool makesContent;
+    };
+    // An open variation: its head, and the "(" read right after the "(" that
+    // opened it, which the matching ")" close without leaving it.
+    struct OpenVariation {
+        BaseNode* head;
+        int extraOpens;
     };
     // The handler of an identifier, or null. A handful of entries: a linear
     // scan beats a tree lookup on every property of a large file.
@@ -102,13 +119,16 @@ private:
     // Returns true when the node had nothing of its own and was folded into
     // the node above.
     bool finishNode(BaseNode* node);
-    void appendPendingTags(BaseNode* node);
+    // Moves a node's comment and pending tags to another node.
+    void foldInto(BaseNode* node, BaseNode* target);
+    // Adds tags to a node's tags; existing tags stay first for each
+    // identifier, and the result is in the order the tag table keeps.
     void appendTags(BaseNode* node, TagTable& tags);
-    // Deletes a folded node; with alsoEmptyHead and when it began a
-    // variation, the variation head too, whose comment and tags go to the
-    // node above the fork. Returns the node that becomes current.
-    BaseNode* removeFolded(BaseNode* node, bool alsoEmptyHead);
-    void noteBoardSize(const std::string& value);
+    // Deletes a folded node; returns the node above it, which becomes current.
+    BaseNode* removeFolded(BaseNode* node);
+    // Ends the property being read: a SYM or BG head left without its point
+    // list gets an empty one.
+    void endProperty();
 
     void onComment(const std::string& id, const std::string& value, BaseNode* node);
     void onGameType(const std::string& id, const std::string& value, BaseNode* node);
@@ -135,14 +155,15 @@ private:
     bool nodeHasContent_ = false;
     bool treePresent_ = true;
     bool partial_ = false;
+    bool sawNode_ = false;
     // The current node was already finished once as a kept node (it became
-    // current again after the variation below it was removed).
+    // current again after the variation below it closed).
     bool currentFinished_ = false;
     CodePage codePage_ = CodePage::Utf8;
     int boardSize_ = 19;
 
-    // SYM and BG values alternate between a head and a point list.
-    bool markHeadNext_ = true;
-    std::string markText_;
-    std::string markColour_;
+    // A SYM or BG value waiting for its point list (values alternate between
+    // a head and a point list within one property).
+    std::optional<std::string> markHead_;
+    std::string markId_;
 };

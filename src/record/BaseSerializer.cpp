@@ -8,14 +8,44 @@
 
 namespace {
 
-void appendAnnotations(std::string& text, const BaseNode* node)
+void appendComment(std::string& text, std::string_view comment)
 {
-    if (!node->comment.empty()) {
-        text += "C[";
-        appendEscapedSgfValue(text, node->comment, tagCodePage());
-        text += ']';
+    if (comment.empty())
+        return;
+    text += "C[";
+    appendEscapedSgfValue(text, comment, tagCodePage());
+    text += ']';
+}
+
+bool hasAnnotations(const BaseNode* node)
+{
+    return node && (!node->comment.empty() || !node->tagText.empty());
+}
+
+// The comment and tags of a node. A variation head has no node of its own
+// in a file: its comment and tags (head) join those of the variation's
+// first node, after the node's own, as the reader reads them back.
+void appendAnnotations(std::string& text, const BaseNode* node, const BaseNode* head)
+{
+    if (!hasAnnotations(head)) {
+        appendComment(text, node->comment);
+        text += node->tagText.view();
+        return;
     }
-    text += node->tagText.view();
+    if (node->comment.empty() || head->comment.empty()) {
+        appendComment(text, node->comment.empty() ? head->comment.view() : node->comment.view());
+    } else {
+        std::string joined(node->comment.view());
+        joined += '\n';
+        joined += head->comment.view();
+        appendComment(text, joined);
+    }
+    TagTable tags = TagTable::parse(node->tagText, tagCodePage());
+    const TagTable headTags = TagTable::parse(head->tagText, tagCodePage());
+    for (const auto& entry : headTags.entries())
+        for (const auto& value : entry.values)
+            tags.add(entry.id, value);
+    tags.appendRendered(text, tagCodePage());
 }
 
 } // namespace
@@ -39,11 +69,15 @@ void BaseSerializer::writeSubtree(std::string& text, const BaseNode* node) const
 {
     flushAllTags();
     text.clear();
-    if (!node->isRoot())
-        writePathTo(text, node->up);
+    if (node->isRoot()) {
+        appendTreeWalk(text, node->down);
+        return;
+    }
+    writePathTo(text, node->up);
     if (node->isBranch())
-        node = nearestMoveBelow(node);
-    appendTreeWalk(text, node);
+        appendTreeWalk(text, node->down, node);
+    else
+        appendTreeWalk(text, node);
 }
 
 void BaseSerializer::writeMove(std::string& text, const MoveNode*) const
@@ -51,39 +85,49 @@ void BaseSerializer::writeMove(std::string& text, const MoveNode*) const
     text.clear();
 }
 
-void BaseSerializer::appendTreeWalk(std::string& text, const BaseNode* node) const
+void BaseSerializer::appendTreeWalk(std::string& text, const BaseNode* node, const BaseNode* head) const
 {
     // Variation heads whose closing parenthesis is still to be written.
     std::vector<const BaseNode*> openHeads;
     std::string move;
     for (;;) {
+        // A head whose variation does not start with a move keeps its
+        // comment and tags in a node of their own.
+        if (hasAnnotations(head) && (!node || node->isBranch())) {
+            text += ';';
+            appendAnnotations(text, head, nullptr);
+            head = nullptr;
+        }
         while (node && node->isMove()) {
             writeMove(move, static_cast<const MoveNode*>(node));
             text += ';';
             text += move;
-            appendAnnotations(text, node);
+            appendAnnotations(text, node, head);
+            head = nullptr;
             node = node->down;
         }
         if (node) {
             text += '(';
             openHeads.push_back(node);
+            head = node;
             node = node->down;
             continue;
         }
         while (!openHeads.empty() && !node) {
-            const BaseNode* head = openHeads.back();
+            const BaseNode* closed = openHeads.back();
             openHeads.pop_back();
             text += ')';
-            appendAnnotations(text, head);
-            if (const BaseNode* next = head->getRight()) {
+            if (const BaseNode* next = closed->getRight()) {
                 text += '(';
                 openHeads.push_back(next);
+                head = next;
                 node = next->down;
-                if (!node)
+                if (!node && !hasAnnotations(head))
                     continue;
+                break;
             }
         }
-        if (!node)
+        if (!node && !hasAnnotations(head))
             return;
     }
 }
@@ -95,15 +139,15 @@ std::string writeSgf(BranchNode* root, const BaseSerializer& serializer)
     TagTable& tags = bindTags(root);
     tags.remove("GM");
     tags.add("GM", std::to_string(serializer.gameType));
+    // The charset goes with the file, so that the next read does not have to
+    // guess it again from the bytes.
+    if (!tags.has("CA"))
+        tags.add("CA", charsetName(tagCodePage()));
     commitTags();
     unbindTags(false);
+    appendComment(text, root->comment);
     text += root->tagText.view();
     serializer.appendTreeWalk(text, root->down);
     text += ')';
-    if (!root->comment.empty()) {
-        text += "C[";
-        appendEscapedSgfValue(text, root->comment, tagCodePage());
-        text += ']';
-    }
     return text;
 }

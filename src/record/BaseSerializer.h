@@ -21,21 +21,23 @@ public:
     // down to node; no comments or tags.
     virtual void writePathTo(std::string& text, const BaseNode* node) const;
     // Replaces text with the path to node's parent followed by node's
-    // subtree (from the first move below it when node is a variation head),
-    // without the enclosing "(;" and ")".
+    // subtree, without the enclosing "(;" and ")": for the root the whole
+    // tree, for a variation head that variation.
     virtual void writeSubtree(std::string& text, const BaseNode* node) const;
     // Replaces text with the move property of a node; empty for a node
     // without a stone.
     virtual void writeMove(std::string& text, const MoveNode* move) const;
 
     // Appends the tree walk from node: move chains as ";" + move + comment +
-    // tags, every variation of a fork in parentheses followed by the head's
-    // comment and tags.
-    void appendTreeWalk(std::string& text, const BaseNode* node) const;
+    // tags, every variation of a fork in parentheses. A variation head has no
+    // node in the file: its comment and tags go into the first node of its
+    // variation (head, when given, is the head of node's variation).
+    void appendTreeWalk(std::string& text, const BaseNode* node, const BaseNode* head = nullptr) const;
 
     std::int32_t gameType;
 };
 
-// The whole record: "(;" + root tags (GM set to the serializer's game type)
-// + the tree + ")", then the root comment, which belongs after the last ")".
+// The whole record: "(;" + the root's comment and tags (GM set to the
+// serializer's game type, CA to the record's charset unless it has one) +
+// the tree + ")". Every property of the root stays inside the root node.
 std::string writeSgf(BranchNode* root, const BaseSerializer& serializer);

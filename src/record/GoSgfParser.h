@@ -3,7 +3,9 @@
 #include "record/BaseParser.h"
 
 // The reader for Go records: game type "1", moves B and W, the players and
-// result shown in the status bar, and MA/TR/CR read as symbol marks.
+// result shown in the status bar, setup stones (AB, AW, AE, PL), and the
+// standard marks (MA, TR, CR, SQ, SL, DD, TB, TW, VW, LB, AR, LN), whose
+// points are kept in their file form.
 class GoSgfParser : public BaseParser {
 public:
     GoSgfParser();
@@ -15,11 +17,7 @@ protected:
     void onMove(const std::string& id, const std::string& value, BaseNode* node) override;
 
 private:
-    // A move value that is not a point: the node gets no stone, and the
-    // property is kept as a tag so that saving writes it back unchanged.
-    void keepInvalidMove(const std::string& id, const std::string& value, MoveNode* move);
+    // Setup properties stay with the node they are in (the root for the
+    // file's first node): they never move to another node.
+    void onSetup(const std::string& id, const std::string& value, BaseNode* node);
 };
-
-// The full-width letter that a markup property (MA, TR, CR) shows as its
-// symbol text, in the given code page.
-std::string markupLetter(const std::string& id, CodePage codePage);

@@ -116,3 +116,43 @@ std::string markPoint(int x, int y)
 {
     return {static_cast<char>('A' + x), static_cast<char>('A' + y)};
 }
+
+std::optional<SgfPoint> parseMarkPoint(std::string_view text)
+{
+    if (text.size() != 2)
+        return std::nullopt;
+    const int x = static_cast<unsigned char>(text[0]) - 'A';
+    const int y = static_cast<unsigned char>(text[1]) - 'A';
+    if (x < 0 || y < 0)
+        return std::nullopt;
+    return SgfPoint {x, y};
+}
+
+std::string markupLetter(std::string_view id, CodePage codePage)
+{
+    // Full-width X (MA), V (TR) and O (CR).
+    const int index = id == "MA" ? 0 : id == "TR" ? 1 : 2;
+    switch (codePage) {
+    case CodePage::Big5:
+        return std::string(index == 0 ? "\xA2\xE6" : index == 1 ? "\xA2\xE4" : "\xA2\xDD");
+    case CodePage::Gbk:
+    case CodePage::EucKr:
+        return std::string(index == 0 ? "\xA3\xD8" : index == 1 ? "\xA3\xD6" : "\xA3\xCF");
+    case CodePage::ShiftJis:
+        return std::string(index == 0 ? "\x82\x77" : index == 1 ? "\x82\x75" : "\x82\x6E");
+    case CodePage::SingleByte:
+        // No full-width letters here: the plain ones.
+        return std::string(index == 0 ? "X" : index == 1 ? "V" : "O");
+    case CodePage::Utf8:
+        break;
+    }
+    return std::string(index == 0 ? "\xEF\xBC\xB8" : index == 1 ? "\xEF\xBC\xB6" : "\xEF\xBC\xAF");
+}
+
+std::optional<std::string> markupPropertyOfHead(std::string_view head, CodePage codePage)
+{
+    for (const char* id : {"MA", "TR", "CR"})
+        if (head == markupLetter(id, codePage) + "," + kMarkupColour)
+            return std::string(id);
+    return std::nullopt;
+}

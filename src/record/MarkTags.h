@@ -1,6 +1,8 @@
 #pragma once
 
+#include "base/CodePage.h"
 #include "record/Node.h"
+#include "record/SgfPoint.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,3 +36,14 @@ bool hasMark(BaseNode* node, std::string_view id, std::string_view point);
 
 // The two-letter text of a board point.
 std::string markPoint(int x, int y);
+// A point of a SYM or BG point list: exactly two characters, "A" + x and
+// "A" + y; nothing for any other text.
+std::optional<SgfPoint> parseMarkPoint(std::string_view text);
+
+// The standard marks MA, TR and CR show as a full-width letter X, V and O in
+// this colour, in the record's code page.
+constexpr const char* kMarkupColour = "0x0080c0";
+std::string markupLetter(std::string_view id, CodePage codePage);
+// "MA", "TR" or "CR" when a SYM head is the one that property shows as
+// (older files of this editor stored those marks that way); else nothing.
+std::optional<std::string> markupPropertyOfHead(std::string_view head, CodePage codePage);

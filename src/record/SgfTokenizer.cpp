@@ -23,9 +23,10 @@ void SgfTokenizer::reset(std::string_view text, CodePage codePage)
     auto nul = text.find('\0');
     text_ = nul == std::string_view::npos ? text : text.substr(0, nul);
     codePage_ = codePage;
-    pos_ = 0;
-    tokenStart_ = 0;
+    pos_ = text_.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    tokenStart_ = pos_;
     lastToken_ = SgfToken::End;
+    endedInValue_ = false;
     tokenText_.clear();
     fixedText_ = nullptr;
 }
@@ -36,6 +37,7 @@ SgfToken SgfTokenizer::next()
         ++pos_;
     tokenStart_ = pos_;
     fixedText_ = nullptr;
+    endedInValue_ = false;
     SgfToken token;
     if (pos_ >= text_.size()) {
         fixedText_ = "EOF";
@@ -61,6 +63,7 @@ SgfToken SgfTokenizer::next()
             } else {
                 fixedText_ = "EOF";
                 token = SgfToken::End;
+                endedInValue_ = true;
             }
             break;
         default:

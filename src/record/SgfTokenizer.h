@@ -21,7 +21,8 @@ enum class SgfToken {
 // files write "GaMe" for GM); a run of lower-case letters alone is
 // unexpected. Inside a value a backslash makes the next byte literal, a
 // backslash before a line break removes both (soft break), and the two bytes
-// of a double-byte character of the code page are copied as they stand.
+// of a double-byte character of the code page are copied as they stand. A
+// UTF-8 byte-order mark at the start of the text is skipped.
 class SgfTokenizer {
 public:
     SgfTokenizer() = default;
@@ -38,6 +39,9 @@ public:
     // The identifier or unescaped value of the last such token.
     const std::string& valueText() const { return tokenText_; }
     SgfToken lastToken() const { return lastToken_; }
+    // The last End token came from a value without its "]" (the text was cut
+    // off inside a value), not from the end of the text between tokens.
+    bool endedInValue() const { return endedInValue_; }
     std::size_t tokenStart() const { return tokenStart_; }
     std::size_t position() const { return pos_; }
     void rewind(std::size_t position) { pos_ = position; }
@@ -52,6 +56,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t tokenStart_ = 0;
     SgfToken lastToken_ = SgfToken::End;
+    bool endedInValue_ = false;
     std::string tokenText_;
     // The text of a token that is not an identifier or value.
     const char* fixedText_ = nullptr;

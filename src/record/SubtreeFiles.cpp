@@ -4,7 +4,7 @@
 #include "base/FileIo.h"
 #include "base/Numbers.h"
 #include "base/SgfEscape.h"
-#include "record/BaseParser.h"
+#include "record/RecordCodePage.h"
 #include "record/SgfTokenizer.h"
 
 namespace fs = std::filesystem;
@@ -49,7 +49,7 @@ private:
         header_ = start == std::string_view::npos ? std::string() : std::string(text_.substr(0, start));
         if (start == std::string_view::npos)
             return;
-        const CodePage codePage = detectRecordCodePage(text_);
+        const CodePage codePage = detectRecordCodePage(text_).codePage;
         SgfTokenizer tokenizer(text_.substr(start), codePage);
         int depth = 0;
         int current = 0;

@@ -2,6 +2,8 @@
 #include "record/GoSgfParser.h"
 #include "record/StatusTextSink.h"
 #include "record/TagTable.h"
+#include "record/RecordCodePage.h"
+#include "support/RoundTrip.h"
 #include "support/TreeDump.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,21 @@ protected:
         EXPECT_EQ(checkTreeLinks(root), "");
         return ok;
     }
+    // What the reader takes in is also what the writer must give back:
+    // every case goes through checkRoundTrip as well.
+    template <std::size_t N> void expectCases(const ReadCase (&cases)[N])
+    {
+        for (const ReadCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(read(c.text), c.result);
+            EXPECT_EQ(dumpTree(root), c.tree);
+            EXPECT_EQ(parser.log(), c.log);
+            EXPECT_EQ(parser.errorCode(), c.errorCode);
+            EXPECT_EQ(parser.errorText(), c.errorText);
+            EXPECT_EQ(parser.partial(), c.partial);
+            EXPECT_EQ(checkRoundTrip(c.text), "");
+        }
+    }
     GoSgfParser parser;
     TreeRoot tree = createRoot();
     BranchNode* root = tree.get();
@@ -48,9 +65,8 @@ TEST_F(SgfReaderTest, ReadsTheDialect)
     const ReadCase cases[] = {
         {"first node with handled properties folds into the root", "(;GM[1]SZ[19];B[pd];W[dp])",
             "{t=GM[1]SZ[19]};B15,3#1;W3,15#2", notSupported("SZ")},
-        {"game properties beside a move in the first node go to the root",
-            "(;GM[1]SZ[9]AB[aa]B[cc]C[x];W[dd])", "{t=AB[aa]GM[1]SZ[9]};B2,2#1{c=x};W3,3#2",
-            notSupported("SZ") + notSupported("AB")},
+        {"game properties and setup stones beside a move in the first node go to the root",
+            "(;GM[1]SZ[9]AB[aa]B[cc]C[x];W[dd])", "{t=AB[aa]GM[1]SZ[9]};B2,2#1{c=x};W3,3#2", notSupported("SZ")},
         {"a game property in a later node stays there with a warning", "(;GM[1];B[aa]PB[x])",
             "{t=GM[1]};B0,0#1{t=PB[x]}", kGameInfo},
         {"unhandled first node is a root tag directly", "(;AP[x];B[aa])", "{t=AP[x]};B0,0#1",
@@ -59,65 +75,152 @@ TEST_F(SgfReaderTest, ReadsTheDialect)
             "Lost starting '('.\nUnexpected char 'EOF'\n"},
         {"fork below the first move", "(;B[aa](;W[bb])(;W[cc]))", ";B0,0#1(;W1,1#2)(;W2,2#2)", ""},
         {"comment-only node between moves vanishes", "(;B[aa];C[x];W[bb])", ";B0,0#1{c=x};W1,1#2", ""},
-        {"mark-only node has no stone", "(;B[aa];MA[cc];W[bb])",
-            ";B0,0#1;-#1{t=SYM[\xEF\xBC\xB8,0x0080c0][CC]};W1,1#2", ""},
-        {"one-letter move", "(;B[a];W[bb])", ";-#0{t=B[a]};W1,1#1", "", true, 1,
+        {"comment-only node below the root joins the root", "(;GM[1];C[x];B[aa])", "{c=x}{t=GM[1]};B0,0#1", ""},
+        {"variations of comments inside each other", "(;B[aa](;C[x](;C[y])))", ";B0,0#1(;-#1{c=x}(;-#1{c=y}))",
+            ""},
+        {"mark-only node has no stone", "(;B[aa];MA[cc];W[bb])", ";B0,0#1;-#1{t=MA[cc]};W1,1#2", ""},
+        {"one-letter move", "(;GM[1];B[a];W[bb])", "{t=GM[1]};-#0{t=B[a]};W1,1#1", "", true, 1,
             "length of stone should be 2."},
-        {"non-letter move", "(;B[a1])", ";-#0{t=B[a1]}", "", true, 1, "Incorrect stonea1."},
+        {"non-letter move", "(;GM[1];B[a1])", "{t=GM[1]};-#0{t=B[a1]}", "", true, 1, "Incorrect stonea1."},
         {"upper and lower case points agree", "(;B[PD];W[pd])", ";B15,3#1;W15,3#2", ""},
+        {"upper case is lines 27-52 on larger boards", "(;SZ[35];B[Ac];W[cA])", "{t=SZ[35]};B26,2#1;W2,26#2",
+            notSupported("SZ")},
         {"escapes and soft line breaks", "(;C[a\\]b\\\\c];B[aa]C[x\\\ny])", "{c=a]b\\c};B0,0#1{c=xy}", ""},
-        {"unterminated value", "(;B[aa]C[x", ";B0,0#1", "Unexpected char 'EOF'\nLost ending ')'.\n", true, 0,
-            "", true},
-        {"passes", "(;SZ[19];B[];W[tt];B[TT])", "{t=SZ[19]};B-1,-1#1;W-1,-1#2;B-1,-1#3", notSupported("SZ")},
+        {"unterminated value", "(;B[aa]C[x", ";B0,0#1", "Unexpected char 'EOF'\nLost ending ')'.\n", true, 0, "",
+            true},
+        {"passes", "(;SZ[19];B[];W[tt];B[TT];W[tT])", "{t=SZ[19]};B-1,-1#1;W-1,-1#2;B-1,-1#3;W-1,-1#4",
+            notSupported("SZ")},
         {"tt is a point on a larger board", "(;SZ[21];B[tt])", "{t=SZ[21]};B19,19#1", notSupported("SZ")},
+        {"the first node's SZ decides tt wherever it stands", "(;B[tt]SZ[21])", "{t=SZ[21]};B19,19#1",
+            notSupported("SZ")},
         {"points off the board are kept with a warning", "(;SZ[9];B[kk])", "{t=SZ[9]};B10,10#1",
             notSupported("SZ") + "Move 'B[kk]' is outside the board.\n"},
         {"lower-case letters in identifiers are skipped", "(;GaMe[1];Black[aa];White[bb])",
             "{t=GM[1]};B0,0#1;W1,1#2", ""},
         {"wrong game type", "(;GM[2];B[aa])", "{t=GM[2]};B0,0#1", "", true, 2, "Wrong GameType 2"},
-        {"trailing properties belong to the variation head", "(;B[aa](;W[bb])C[first]XX[y](;W[cc]))C[root]",
-            "{c=root};B0,0#1(;W1,1#2){c=first}{t=XX[y]}(;W2,2#2)", notSupported("XX")},
+        {"properties after a variation's ')' go to its first node",
+            "(;B[aa](;W[bb]C[own])C[first]XX[y](;W[cc]))C[root]",
+            "{c=root};B0,0#1(;W1,1#2{c=own\nfirst}{t=XX[y]})(;W2,2#2)", notSupported("XX")},
         {"first-node comment survives without a trailing one", "(;C[hello];B[aa])", "{c=hello};B0,0#1", ""},
-        {"trailing root comment replaces it", "(;C[hello];B[aa])C[new]C[more]", "{c=new\nmore};B0,0#1", ""},
-        {"second value of a property", "(;B[aa][bb])", ";B1,1#1", ""},
+        {"a comment after the last ')' joins the root comment", "(;C[hello];B[aa])C[new]C[more]",
+            "{c=hello\nnew\nmore};B0,0#1", ""},
         {"value without identifier", "(;B[aa];[bb])", ";B0,0#1", "Lost of Property ID.\n"},
         {"unexpected character stops the read", "(;B[aa]#;W[bb])", ";B0,0#1",
             "Unexpected char '<UNKNOWN>'\nLost ending ')'.\n", true, 0, "", true},
         {"no semicolon after the parenthesis", "(B[aa])", "", "", false, 1, "Semicolon not found.", true},
-        {"text after the game", "(;B[aa])(;W[bb])", ";B0,0#1",
-            "Text after the end of the game was not read.\n", true, 0, "", true},
-        {"error in a trailing property fails the read", "(;B[a])C[x]", "{c=x};-#0{t=B[a]}", "", false, 1,
-            "length of stone should be 2.", true},
+        {"text after the game", "(;B[aa])(;W[bb])", ";B0,0#1", "Text after the end of the game was not read.\n",
+            true, 0, "", true},
+        {"an error of a property after the last ')' fails the read", "(;B[aa])GM[2]", ";B0,0#1", "", false, 2,
+            "Wrong GameType 2", true},
+        {"an earlier error does not fail the properties after the last ')'", "(;GM[1];B[a])C[x]",
+            "{c=x}{t=GM[1]};-#0{t=B[a]}", "", true, 1, "length of stone should be 2."},
+        {"a move after the last ')' is not taken", "(;B[aa])W[bb]", ";B0,0#1",
+            "Move 'W[bb]' outside a node was not read.\n", true, 0, "", true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(read(c.text), c.result);
-        EXPECT_EQ(dumpTree(root), c.tree);
-        EXPECT_EQ(parser.log(), c.log);
-        EXPECT_EQ(parser.errorCode(), c.errorCode);
-        EXPECT_EQ(parser.errorText(), c.errorText);
-        EXPECT_EQ(parser.partial(), c.partial);
-    }
+    expectCases(cases);
 }
 
-TEST_F(SgfReaderTest, FoldsEmptyVariationsWithoutLosingMovesOrComments)
+TEST_F(SgfReaderTest, StandardPropertiesKeepTheirPointsInFileForm)
 {
-    const std::pair<std::string, std::string> cases[] = {
-        // The move above a removed variation is finished once and stays.
-        {"(;B[aa](;C[x])(;W[cc]))", ";B0,0#1{c=x}(;W2,2#2)"},
-        // The second of two variations is empty: the row collapses.
-        {"(;B[aa](;W[cc])(;C[x]))", ";B0,0#1{c=x};W2,2#2"},
-        {"(;B[aa](;W[bb])(;W[cc])(;C[note]))", ";B0,0#1{c=note}(;W1,1#2)(;W2,2#2)"},
-        // A variation head's trailing comment survives the collapse.
-        {"(;B[aa](;W[cc])C[head](;C[x]))", ";B0,0#1{c=x};W2,2#2{c=head}"},
-        {"(;B[aa];C[one];C[two];W[bb])", ";B0,0#1{c=one\ntwo};W1,1#2"},
-        // An emptied head that stood twice on the variation stack.
-        {"(;B[aa](;C[x](;C[y])))", ";B0,0#1{c=x\ny}"},
+    const ReadCase cases[] = {
+        {"setup stones and marks in upper case", "(;AB[AA][bB];B[cc]MA[DD]TR[ee];W[ff]SQ[GG]SL[hh])",
+            "{t=AB[aa][bb]};B2,2#1{t=MA[dd]TR[ee]};W5,5#2{t=SL[hh]SQ[gg]}", ""},
+        {"compressed point lists are expanded", "(;AB[aa:bb]AW[dd];B[cc]TR[ee:ef])",
+            "{t=AB[aa][ab][ba][bb]AW[dd]};B2,2#1{t=TR[ee][ef]}", ""},
+        {"a point listed twice counts once", "(;B[aa];MA[cc][cc]MA[dd:dc];W[bb])",
+            ";B0,0#1;-#1{t=MA[cc][dc][dd]};W1,1#2", ""},
+        {"labels, arrows and lines", "(;B[aa]LB[CC:a:b][dd:x]AR[AA:bb]LN[cc:DD])",
+            ";B0,0#1{t=AR[aa:bb]LB[cc:a:b][dd:x]LN[cc:dd]}", ""},
+        {"a value that is no point stays as it is, with a warning", "(;B[aa]MA[zzz]VW[])",
+            ";B0,0#1{t=MA[zzz]VW[]}", "Property 'MA' value 'zzz' is not a point; it is kept as it stands.\n"},
+        {"older files' markup symbols become the standard marks again",
+            "(;B[aa]SYM[\xEF\xBC\xB8,0x0080c0][CC,DD][\xEF\xBC\xAF,0x0080c0][EE]SYM[A,0x0000ff][FF])",
+            ";B0,0#1{t=CR[ee]MA[cc][dd]SYM[A,0x0000ff][FF]}", ""},
+        {"symbol marks stay as read", "(;B[aa]SYM[A,0x0000ff][BB,CC][A,0x0000ff][BB]BG[0x00ff00][DD])",
+            ";B0,0#1{t=BG[0x00ff00][DD]SYM[A,0x0000ff][BB,CC][A,0x0000ff][BB]}", ""},
     };
-    for (const auto& [text, tree] : cases) {
-        SCOPED_TRACE(text);
-        EXPECT_TRUE(read(text));
-        EXPECT_EQ(dumpTree(root), tree);
+    expectCases(cases);
+}
+
+// Each of these once lost or damaged data; the name says how.
+TEST_F(SgfReaderTest, RecordsNeverLoseData)
+{
+    const std::string guessed
+        = "The record names no charset (CA) and is neither UTF-8 nor Big5; it is read as single-byte text.\n";
+    const ReadCase cases[] = {
+        {"a lone Big5 lead byte before ']' stays apart from the next move", "(;CA[Big5]C[\\\xA4];W[bb])",
+            "{c=\xA4}{t=CA[Big5]};W1,1#1", notSupported("CA")},
+        {"a lone Big5 lead byte before ':' gains no backslash", "(;CA[Big5]C[\xA4:x];B[aa])",
+            "{c=\xA4:x}{t=CA[Big5]};B0,0#1", notSupported("CA")},
+        {"a file cut off inside a value after the last ')' is read only in part",
+            "(;GM[1];B[aa];W[bb])C[a root comment that never ends", "{t=GM[1]};B0,0#1;W1,1#2",
+            "Unexpected char 'EOF'\n", true, 0, "", true},
+        {"a move that is no point is written back readably", "(;GM[1]C[my notes];B[pd];W[q];B[dd])",
+            "{c=my notes}{t=GM[1]};B15,3#1;-#1{t=W[q]};B3,3#2", "", true, 1, "length of stone should be 2."},
+        {"CA naming ISO-8859-1 gets no double-byte rule", "(;CA[ISO-8859-1]C[caf\xE9];B[aa];W[bb])",
+            "{c=caf\xE9}{t=CA[ISO-8859-1]};B0,0#1;W1,1#2", notSupported("CA")},
+        {"CA naming Windows-1252 gets no double-byte rule", "(;CA[Windows-1252]C[\xE9t\xE9];B[aa])",
+            "{c=\xE9t\xE9}{t=CA[Windows-1252]};B0,0#1", notSupported("CA")},
+        {"single-byte text without CA keeps its ']'", "(;C[caf\xE9];B[aa];W[bb])", "{c=caf\xE9};B0,0#1;W1,1#2",
+            guessed},
+        {"Big5 without CA stays Big5", "(;C[\xA4\x5D];B[aa])", "{c=\xA4]};B0,0#1", ""},
+        {"a variation of setup stones stays a variation",
+            "(;SZ[9](;B[aa];W[bb])(;AB[cc][dd]C[reference diagram]))",
+            "{t=SZ[9]}(;B0,0#1;W1,1#2)(;-#0{c=reference diagram}{t=AB[cc][dd]})", notSupported("SZ")},
+        {"setup stones between moves stay in their node", "(;B[aa];AB[cc]AE[aa];W[bb])",
+            ";B0,0#1;-#1{t=AB[cc]AE[aa]};W1,1#2", ""},
+        {"a variation of a comment stays a variation", "(;B[aa](;C[x])(;W[cc]))", ";B0,0#1(;-#1{c=x})(;W2,2#2)",
+            ""},
+        {"a SYM head without its point list touches no later node",
+            "(;B[aa]SYM[A,0x0000ff];W[bb]SYM[B,0x00ff00][CC])",
+            ";B0,0#1{t=SYM[A,0x0000ff][]};W1,1#2{t=SYM[B,0x00ff00][CC]}",
+            "Property 'SYM' value 'A,0x0000ff' has no point list; an empty one was added.\n"},
+        {"a byte-order mark is skipped", "\xEF\xBB\xBF(;B[aa])", ";B0,0#1", ""},
+        {"an empty file is no game", "", "", "Lost starting '('.\nUnexpected char 'EOF'\n", false, 1,
+            "no game found", true},
+        {"text without a node is no game", "  hello\n", "", "Lost starting '('.\nUnexpected char '<UNKNOWN>'\n",
+            false, 1, "no game found", true},
+        {"a second value of a move keeps the first", "(;W[bb][B[zz]])", ";W1,1#1{t=W[B[zz]}",
+            "Move 'W[B[zz]' after the node's move was kept as a tag.\nUnexpected char '<UNKNOWN>'\n", true, 0, "",
+            true},
+        {"a second move of a node is kept as a tag", "(;B[aa]W[bb];B[cc])", ";B0,0#1{t=W[bb]};B2,2#2",
+            "Move 'W[bb]' after the node's move was kept as a tag.\n"},
+        {"an empty variation after a kept move", "(;B[aa]()(;W[bb])(;W[cc]))", ";B0,0#1(;W1,1#2)(;W2,2#2)", ""},
+        {"nested parentheses without a node", "(;B[aa]((;W[bb]))(;W[cc]))", ";B0,0#1(;W1,1#2)(;W2,2#2)", ""},
+        {"marks after the last ')' belong to the root", "(;B[aa])MA[cc]", "{t=MA[cc]};B0,0#1", ""},
+        {"marks of the first node without a move belong to the root", "(;GM[1]MA[cc];B[aa])",
+            "{t=GM[1]MA[cc]};B0,0#1", ""},
+        {"a mark value that is no point is not cut inside a character", "(;CA[Big5];B[aa]MA[\xA4\x40x])",
+            "{t=CA[Big5]};B0,0#1{t=MA[\xA4@x]}",
+            notSupported("CA") + "Property 'MA' value '\xA4@x' is not a point; it is kept as it stands.\n"},
+        {"marks of a variation stay with it", "(;B[aa]SYM[A,0x000000][CC](;C[x]SYM[A,0x000000][DD]))",
+            ";B0,0#1{t=SYM[A,0x000000][CC]}(;-#1{c=x}{t=SYM[A,0x000000][DD]})", ""},
+        {"tags of a folded node join in the order of the tag table", "(;GM[1];B[aa]XX[1];YY[2]AA[3];W[bb])",
+            "{t=GM[1]};B0,0#1{t=AA[3]XX[1]YY[2]};W1,1#2", notSupported("XX") + notSupported("YY") + notSupported("AA")},
+    };
+    expectCases(cases);
+}
+
+TEST_F(SgfReaderTest, CodePageIsDecidedOncePerRecord)
+{
+    const std::pair<std::string, CodePage> cases[] = {
+        {"(;C[\xE4\xB8\xAD];B[aa])", CodePage::Utf8},
+        {"(;C[\xB3\x5C\xA1\x5D];B[aa])", CodePage::Big5},
+        {"(;CA[gb2312]C[\x81\x5D];B[aa])", CodePage::Gbk},
+        {"(;CA[latin1]C[\xE9];B[aa])", CodePage::SingleByte},
+        {"(;CA[nonsense]C[\xA4\xA4];B[aa])", CodePage::Big5},
+        // Big5 pairs that swallow a "]" the single-byte reading closes with:
+        // "é]" must not eat the bracket.
+        {"(;C[caf\xE9];B[aa];W[bb])", CodePage::SingleByte},
+        // ... but a Big5 character ending in "]" or "\" is read as one.
+        {"(;C[\xA4\x5D];B[aa])", CodePage::Big5},
+        {"(;C[\xB3\x5C];B[aa])", CodePage::Big5},
+        {"\xEF\xBB\xBF(;C[\xE4\xB8\xAD])", CodePage::Utf8},
+    };
+    for (const auto& [text, codePage] : cases) {
+        EXPECT_EQ(detectRecordCodePage(text).codePage, codePage) << text;
+        read(text);
+        EXPECT_EQ(parser.codePage(), codePage) << text;
     }
 }
 
@@ -126,8 +229,7 @@ TEST_F(SgfReaderTest, MarksAndTagsOfOneNodeAreKeptTogether)
     // Tags read before and after the marks of the node all stay.
     EXPECT_TRUE(read("(;GM[1];B[aa]XA[1]SYM[A,0x0000ff][BB,CC]XB[2]BG[0x00ff00][DD]MA[ee]TR[BB];W[bb])"));
     EXPECT_EQ(dumpTree(root),
-        "{t=GM[1]};B0,0#1{t=BG[0x00ff00][DD]SYM[A,0x0000ff][CC][\xEF\xBC\xB8,0x0080c0][EE]XA[1]XB[2]};W1,1#"
-        "2");
+        "{t=GM[1]};B0,0#1{t=BG[0x00ff00][DD]MA[ee]SYM[A,0x0000ff][BB,CC]TR[bb]XA[1]XB[2]};W1,1#2");
 }
 
 TEST_F(SgfReaderTest, MarkAlternationStartsAfreshForEveryRead)
@@ -143,7 +245,7 @@ TEST_F(SgfReaderTest, DoubleByteTextFollowsTheRecordsCodePage)
     EXPECT_TRUE(read("(;C[\xB3\x5C\xA1\x5D];B[aa]MA[bb])"));
     EXPECT_EQ(parser.codePage(), CodePage::Big5);
     EXPECT_EQ(root->comment, "\xB3\x5C\xA1\x5D");
-    EXPECT_EQ(dumpTree(root), "{c=\xB3\x5C\xA1\x5D};B0,0#1{t=SYM[\xA2\xE6,0x0080c0][BB]}");
+    EXPECT_EQ(dumpTree(root), "{c=\xB3\x5C\xA1\x5D};B0,0#1{t=MA[bb]}");
 
     // UTF-8: a character ending in a byte of the Big5 lead range before "]".
     EXPECT_TRUE(read("(;C[\xE4\xB8\xAD];B[aa])"));

@@ -25,21 +25,46 @@ protected:
 
 } // namespace
 
-TEST_F(SgfWriterTest, WritesTheDialect)
+// Files that other programs read as this editor does: lower-case points,
+// every root property inside the root node, ":" unescaped, standard marks as
+// their own properties, the charset named.
+TEST_F(SgfWriterTest, WritesStandardFiles)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"(;SZ[19];B[pd];W[dp])", "(;GM[1]SZ[19];B[PD];W[DP])"},
-        {"(;B[aa])C[note]", "(;GM[1];B[AA])C[note]"},
-        {"(;B[aa](;W[bb])C[first]XX[1](;W[cc]C[x]))", "(;GM[1];B[AA](;W[BB])C[first]XX[1](;W[CC]C[x]))"},
-        {"(;B[aa]C[a\\]b:c\\\\d])", "(;GM[1];B[AA]C[a\\]b\\:c\\\\d])"},
-        {"(;B[];W[tt])", "(;GM[1];B[];W[])"},
-        {"(;B[aa];MA[cc];W[bb])", "(;GM[1];B[AA];SYM[\xEF\xBC\xB8,0x0080c0][CC];W[BB])"},
-        {"(;B[a];W[bb])", "(;GM[1];B[a];W[BB])"},
+        {"(;SZ[19];B[pd];W[dp])", "(;CA[UTF-8]GM[1]SZ[19];B[pd];W[dp])"},
+        {"(;B[PD];W[DP])", "(;CA[UTF-8]GM[1];B[pd];W[dp])"},
+        {"(;B[aa])C[note]", "(;C[note]CA[UTF-8]GM[1];B[aa])"},
+        {"(;B[aa](;W[bb])C[first]XX[1](;W[cc]C[x]))", "(;CA[UTF-8]GM[1];B[aa](;W[bb]C[first]XX[1])(;W[cc]C[x]))"},
+        {"(;B[aa]C[a\\]b:c\\\\d]LB[cn:a\\:b])", "(;CA[UTF-8]GM[1];B[aa]C[a\\]b:c\\\\d]LB[cn:a:b])"},
+        {"(;B[];W[tt])", "(;CA[UTF-8]GM[1];B[];W[])"},
+        {"(;B[aa];MA[CC][dd:de];W[bb])", "(;CA[UTF-8]GM[1];B[aa];MA[cc][dd][de];W[bb])"},
+        {"(;B[aa];SYM[\xEF\xBC\xB8,0x0080c0][CC];W[bb])", "(;CA[UTF-8]GM[1];B[aa];MA[cc];W[bb])"},
+        {"(;AB[aa:ab];W[bb])", "(;AB[aa][ab]CA[UTF-8]GM[1];W[bb])"},
+        {"(;GM[1];B[a];W[bb])", "(;CA[UTF-8]GM[1];B[a];W[bb])"},
+        {"(;CA[latin1]C[\xE9];B[aa])", "(;C[\xE9]CA[latin1]GM[1];B[aa])"},
+        {"(;SZ[35];B[Ac];W[zz])", "(;CA[UTF-8]GM[1]SZ[35];B[Ac];W[zz])"},
         {"(;GM[1];B[aa](;W[bb])(;W[cc];B[dd](;W[ee])(;W[ff])))",
-            "(;GM[1];B[AA](;W[BB])(;W[CC];B[DD](;W[EE])(;W[FF])))"},
+            "(;CA[UTF-8]GM[1];B[aa](;W[bb])(;W[cc];B[dd](;W[ee])(;W[ff])))"},
+        // A lone Big5 lead byte gets a backslash, so it cannot pair with "]".
+        {"(;CA[Big5]C[\\\xA4];W[bb]C[\xA4:x])", "(;C[\\\xA4]CA[Big5]GM[1];W[bb]C[\\\xA4:x])"},
     };
     for (const auto& [text, written] : cases)
         EXPECT_EQ(rewrite(text), written) << text;
+}
+
+TEST_F(SgfWriterTest, AVariationHeadsCommentAndTagsGoIntoItsFirstNode)
+{
+    ASSERT_TRUE(parser.parseSgf("(;B[aa](;W[bb]C[own]XX[1])(;W[cc]))", root));
+    // Heads get comments and tags by editing; a file has no node for them.
+    BaseNode* first = root->down->down;
+    BaseNode* second = first->getRight();
+    first->comment = "head";
+    addTagValue(first, "XX", "2");
+    addTagValue(first, "AA", "3");
+    deleteSubtree(second->down);
+    second->comment = "empty";
+    EXPECT_EQ(writeSgf(root, serializer),
+        "(;CA[UTF-8]GM[1];B[aa](;W[bb]C[own\nhead]AA[3]XX[1][2])(;C[empty]))");
 }
 
 TEST_F(SgfWriterTest, ColourOtherThanBlackOrWhiteIsAQuestionMark)
@@ -47,7 +72,7 @@ TEST_F(SgfWriterTest, ColourOtherThanBlackOrWhiteIsAQuestionMark)
     auto* move = new MoveNode;
     move->color = 2;
     appendChild(root, move);
-    EXPECT_EQ(writeSgf(root, serializer), "(;GM[1];?[AA])");
+    EXPECT_EQ(writeSgf(root, serializer), "(;CA[UTF-8]GM[1];?[aa])");
 }
 
 TEST_F(SgfWriterTest, GeneratedRecordsRoundTrip)
@@ -76,7 +101,7 @@ TEST_F(SgfWriterTest, BigFiveTrailBytesSurvive)
     // 許 and 也 end in "\" and "]"; in a tag, a comment and the root comment.
     const std::string text = "(;XX[\xB3\x5C\xA4\x5D];B[aa]C[\xB3\x5C\\]\xA4\x5D])C[\xA4\x5D]";
     const std::string written = rewrite(text);
-    EXPECT_EQ(written, "(;GM[1]XX[\xB3\x5C\xA4\x5D];B[AA]C[\xB3\x5C\\]\xA4\x5D])C[\xA4\x5D]");
+    EXPECT_EQ(written, "(;C[\xA4\x5D]CA[Big5]GM[1]XX[\xB3\x5C\xA4\x5D];B[aa]C[\xB3\x5C\\]\xA4\x5D])");
     EXPECT_EQ(rewrite(written), written);
     EXPECT_EQ(root->comment, "\xA4\x5D");
 }
@@ -87,9 +112,18 @@ TEST_F(SgfWriterTest, SubtreeAndPathTexts)
     const BaseNode* w = root->down->down;
     std::string text;
     serializer.writePathTo(text, w);
-    EXPECT_EQ(text, ";B[AA];W[BB]");
+    EXPECT_EQ(text, ";B[aa];W[bb]");
     serializer.writeSubtree(text, w->down); // a variation head
-    EXPECT_EQ(text, ";B[AA];W[BB];B[CC]C[x];W[DD]");
+    EXPECT_EQ(text, ";B[aa];W[bb];B[cc]C[x];W[dd]");
     serializer.writeSubtree(text, w);
-    EXPECT_EQ(text, ";B[AA];W[BB](;B[CC]C[x];W[DD])(;B[EE])");
+    EXPECT_EQ(text, ";B[aa];W[bb](;B[cc]C[x];W[dd])(;B[ee])");
+    // The root's subtree is the whole tree, every variation of it.
+    EXPECT_TRUE(parser.parseSgf("(;C[top](;B[aa];W[bb])(;B[cc]))", root));
+    serializer.writeSubtree(text, root);
+    EXPECT_EQ(text, "(;B[aa];W[bb])(;B[cc])");
+
+    // The Go engine's job argument keeps upper-case points.
+    const GoSgfSerializer engine(GoSgfSerializer::PointLetters::Engine);
+    engine.writePathTo(text, root->down->down->down);
+    EXPECT_EQ(text, ";B[AA];W[BB]");
 }

@@ -1,0 +1,94 @@
+#include "record/RecordCodePage.h"
+
+#include "record/SgfTokenizer.h"
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// A "]" inside a value followed by what reads as SGF structure (";", "(",
+// ")", or an identifier with its "["): the value most likely ran past its
+// real end.
+bool holdsStructure(std::string_view value)
+{
+    for (std::size_t pos = value.find(']'); pos != std::string_view::npos; pos = value.find(']', pos + 1)) {
+        std::size_t next = pos + 1;
+        while (next < value.size() && isSpace(value[next]))
+            ++next;
+        if (next >= value.size())
+            continue;
+        const char c = value[next];
+        if (c == ';' || c == '(' || c == ')')
+            return true;
+        std::size_t end = next;
+        while (end < value.size() && value[end] >= 'A' && value[end] <= 'Z')
+            ++end;
+        if (end > next && end < value.size() && value[end] == '[')
+            return true;
+    }
+    return false;
+}
+
+// How badly the text reads under a code page: unexpected characters, a
+// value cut off by the end, and values that swallowed structure.
+long long readingDefects(std::string_view text, CodePage codePage)
+{
+    SgfTokenizer tokenizer(text, codePage);
+    long long defects = 0;
+    for (;;) {
+        const SgfToken token = tokenizer.next();
+        if (token == SgfToken::End)
+            return defects + (tokenizer.endedInValue() ? 1 : 0);
+        if (token == SgfToken::Unexpected || (token == SgfToken::Value && holdsStructure(tokenizer.valueText())))
+            ++defects;
+    }
+}
+
+// Whether some Big5 lead byte is followed by "\" or "]": only then can the
+// Big5 and single-byte readings differ.
+bool hasBig5BracketPairs(std::string_view text)
+{
+    for (std::size_t pos = 0; pos + 1 < text.size(); ++pos) {
+        const char trail = text[pos + 1];
+        if ((trail == '\\' || trail == ']') && multiByteLength(CodePage::Big5, text, pos) == 2)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> firstNodeValue(std::string_view text, std::string_view id, CodePage codePage)
+{
+    SgfTokenizer tokenizer(text, codePage);
+    if (tokenizer.next() != SgfToken::Open || tokenizer.next() != SgfToken::Semicolon)
+        return std::nullopt;
+    std::string current;
+    for (;;) {
+        SgfToken token = tokenizer.next();
+        if (token == SgfToken::Identifier)
+            current = tokenizer.tokenText();
+        else if (token == SgfToken::Value && current == id)
+            return tokenizer.valueText();
+        else if (token != SgfToken::Value)
+            return std::nullopt;
+    }
+}
+
+CodePageChoice detectRecordCodePage(std::string_view text)
+{
+    if (auto charset = firstNodeValue(text, "CA", CodePage::Utf8)) {
+        if (auto named = codePageFromCharset(*charset))
+            return {*named, false};
+    }
+    if (isValidUtf8(text))
+        return {CodePage::Utf8, false};
+    if (!hasBig5BracketPairs(text))
+        return {CodePage::Big5, false};
+    if (readingDefects(text, CodePage::SingleByte) < readingDefects(text, CodePage::Big5))
+        return {CodePage::SingleByte, true};
+    return {CodePage::Big5, false};
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Point values of SGF properties (B[pd], AB[aa], LB[cc:text]): two letters,
+// column then row. "a"-"z" are 0-25. "A"-"Z" are 26-51 on boards larger
+// than 26, as FF[4] has it; on smaller boards they are 0-25, as older files
+// (this editor's among them) write them.
+
+struct SgfPoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const SgfPoint&, const SgfPoint&) = default;
+};
+
+// The value of one coordinate letter, or -1 for a byte that is no letter.
+int sgfCoordinate(char letter, int boardSize);
+
+// Exactly two letters; nothing for any other text.
+std::optional<SgfPoint> parseSgfPoint(std::string_view text, int boardSize);
+
+// The letters a file gets for a point (lower case up to 25, FF[4] upper case
+// for 26-51); empty for a point that letters cannot name.
+std::string sgfPointLetters(int x, int y);
