@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 source scripts/packages.sh
 source scripts/test-mariadb.sh
 source scripts/test-nats.sh
-ensure_packages mariadb-server mariadb-client python3 locales
+ensure_packages mariadb-server mariadb-client python3 locales nodejs
+command -v npm >/dev/null || ensure_packages npm
 # The locale tests run under a locale with a decimal comma.
 if ! locale -a 2>/dev/null | grep -qx 'de_DE.utf8'; then
   sudo=()
@@ -21,6 +22,11 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
   -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g" -DCMAKE_C_FLAGS_SANITIZE="-O1 -g" \
   -DEDITOR_SANITIZE=ON -DEDITOR_WERROR=ON -DEDITOR_EXCLUDE=
 cmake --build "$build"
+
+# The other-reader check reads every test record with @sabaki/sgf as well.
+if [ ! -f "$build/npm/node_modules/@sabaki/sgf/package.json" ]; then
+  npm install --prefix "$build/npm" --no-audit --no-fund @sabaki/sgf@3.4.7 iconv-lite@0.4.24
+fi
 
 trap 'stop_test_nats; stop_test_mariadb' EXIT
 start_test_mariadb "$PWD/$build/mariadb"

@@ -8,6 +8,7 @@
 #include "document/DocumentSearch.h"
 #include "record/BaseParser.h"
 #include "record/BaseSerializer.h"
+#include "record/RecordCollection.h"
 #include "record/TagTable.h"
 
 #include <cstdio>
@@ -246,26 +247,65 @@ bool CBaseEditorDoc::load(const fs::path& path)
         ask("Open", "The record could not be opened: " + error + ".", MessageButtons::Ok, MessageIcon::Error);
         return false;
     }
-    bool parsed = parser_.parseSgf(*text, root());
+    collection_ = std::make_unique<RecordCollection>(std::move(*text));
+    readGame(path, 0);
+    return true;
+}
+
+void CBaseEditorDoc::readGame(const fs::path& path, std::size_t index)
+{
+    gameIndex_ = index;
+    bool parsed = parser_.parseSgf(collection_->game(index), root());
     codePage_ = parser_.codePage();
     if (!parsed)
         debugConsole() << "parse failed : " << parser_.log() << "\r\n";
     partialRead_ = !parsed || parser_.partial();
     if (partialRead_) {
+        const std::string part = collection_->size() > 1
+            ? "game " + std::to_string(index + 1) + " of " + path.filename().string()
+            : path.filename().string();
         ask("Open",
-            "Only part of " + path.filename().string()
+            "Only part of " + part
                 + " could be read; the rest of the file is not shown.\n\n"
                   "Saving will not replace the file with this part unless you confirm it.\n\n"
                 + parser_.errorText() + (parser_.errorText().empty() ? "" : "\n") + parser_.log(),
             MessageButtons::Ok, MessageIcon::Warning);
     }
-    return true;
+    // A file of one game is written as the tree alone; only a collection
+    // keeps its text, for the games not shown.
+    if (collection_->size() <= 1)
+        collection_.reset();
 }
 
 bool CBaseEditorDoc::openDocument(const fs::path& path)
 {
     if (!saveModified())
         return false;
+    clearForOpening();
+    const bool loaded = load(path);
+    if (loaded)
+        filePath_ = path;
+    finishOpening();
+    return loaded;
+}
+
+bool CBaseEditorDoc::selectGame(std::size_t index)
+{
+    if (!collection_ || index >= collection_->size() || index == gameIndex_ || !saveModified())
+        return false;
+    // Saving may have changed the collection; it still holds the same games.
+    auto collection = std::move(collection_);
+    const fs::path path = filePath_;
+    clearForOpening();
+    collection_ = std::move(collection);
+    filePath_ = path;
+    readGame(path, index);
+    finishOpening();
+    return true;
+}
+
+void CBaseEditorDoc::clearForOpening()
+{
     setModified(false);
     setEditMode(false);
     flushAllTags();
@@ -274,14 +314,16 @@ bool CBaseEditorDoc::openDocument(const fs::path& path)
     deleteContents();
     filePath_.clear();
     partialRead_ = false;
-    const bool loaded = load(path);
-    if (loaded)
-        filePath_ = path;
+    collection_.reset();
+    gameIndex_ = 0;
+}
+
+void CBaseEditorDoc::finishOpening()
+{
     treeLoaded();
     goToNode(startingNode(), true, true);
     backupDirty_ = false;
     updateTitle();
-    return loaded;
 }
 
 bool CBaseEditorDoc::newDocument()
@@ -292,6 +334,8 @@ bool CBaseEditorDoc::newDocument()
     deleteContents();
     filePath_.clear();
     partialRead_ = false;
+    collection_.reset();
+    gameIndex_ = 0;
     codePage_ = CodePage::Utf8;
     setTagCodePage(codePage_);
     setModified(false);
@@ -314,17 +358,31 @@ bool CBaseEditorDoc::reload()
             != MessageAnswer::Yes)
         return false;
     setModified(false);
-    return openDocument(filePath_);
+    const std::size_t game = gameIndex_;
+    if (!openDocument(filePath_))
+        return false;
+    // The game shown stays shown, when the file still holds it.
+    if (game > 0)
+        selectGame(game);
+    return true;
 }
 
-bool CBaseEditorDoc::writeTo(const fs::path& path)
+bool CBaseEditorDoc::writeTo(const fs::path& path, bool documentFile)
 {
     setTagCodePage(codePage_);
+    std::string text = writeSgf(root(), serializer_);
+    // In a collection only the game shown changes; every other byte of the
+    // file stays as it was.
+    if (collection_)
+        text = collection_->withGame(gameIndex_, text);
     std::string error;
-    if (!writeFileAtomically(path, writeSgf(root(), serializer_), &error)) {
+    if (!writeFileAtomically(path, text, &error)) {
         ask("Save", "The record could not be saved: " + error, MessageButtons::Ok, MessageIcon::Error);
         return false;
     }
+    // The games not shown are read from the document's file as it now is.
+    if (collection_ && documentFile)
+        collection_ = std::make_unique<RecordCollection>(std::move(text));
     return true;
 }
 
@@ -342,7 +400,7 @@ bool CBaseEditorDoc::save()
                MessageButtons::YesNo, MessageIcon::Warning)
             != MessageAnswer::Yes)
         return false;
-    if (!writeTo(filePath_))
+    if (!writeTo(filePath_, true))
         return false;
     partialRead_ = false;
     setModified(false);
@@ -351,7 +409,7 @@ bool CBaseEditorDoc::save()
 
 bool CBaseEditorDoc::saveAs(const fs::path& path)
 {
-    if (!writeTo(path))
+    if (!writeTo(path, true))
         return false;
     filePath_ = path;
     partialRead_ = false;
@@ -373,7 +431,7 @@ void CBaseEditorDoc::backupTick()
 {
     if (!backupDirty_ || filePath_.empty())
         return;
-    if (writeTo(backupFileName(filePath_)))
+    if (writeTo(backupFileName(filePath_), false))
         backupDirty_ = false;
 }
 

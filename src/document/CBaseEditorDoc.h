@@ -5,6 +5,7 @@
 #include "document/DocumentHost.h"
 #include "document/MoveCountCache.h"
 #include "record/GameTree.h"
+#include "record/RecordCollection.h"
 
 #include <array>
 #include <filesystem>
@@ -63,8 +64,17 @@ public:
     // Reads the file again, dropping the tree's changes after asking.
     bool reload();
     const std::filesystem::path& filePath() const { return filePath_; }
-    // The last open read only part of the file.
+    // The last open read only part of the file (of the game shown).
     bool partialRead() const { return partialRead_; }
+
+    // A file may hold several games (a collection). The document shows one
+    // of them; saving writes it back in its place and leaves every other
+    // byte of the file as it was. A file of one game has a count of 1.
+    std::size_t gameCount() const { return collection_ ? collection_->size() : 1; }
+    std::size_t currentGame() const { return gameIndex_; }
+    // Shows another game of the collection, after offering to save the one
+    // shown (saveModified); false when cancelled or there is no such game.
+    bool selectGame(std::size_t index);
     std::string title() const;
 
     bool isModified() const { return modified_; }
@@ -143,7 +153,15 @@ protected:
 
 private:
     bool load(const std::filesystem::path& path);
-    bool writeTo(const std::filesystem::path& path);
+    // Reads game index of the collection into the tree; a collection of one
+    // game is dropped afterwards.
+    void readGame(const std::filesystem::path& path, std::size_t index);
+    // The steps before and after a record is read into the emptied document.
+    void clearForOpening();
+    void finishOpening();
+    // documentFile: path is the document's own file (not a backup), whose
+    // text now holds the games not shown.
+    bool writeTo(const std::filesystem::path& path, bool documentFile);
     BaseNode* startingNode() const;
     void registerCommands();
     void updateTitle();
@@ -159,6 +177,9 @@ private:
     BaseNode* current_;
     std::array<BaseNode*, 10> marks_ {};
     std::filesystem::path filePath_;
+    // The file's text while it holds more than one game.
+    std::unique_ptr<RecordCollection> collection_;
+    std::size_t gameIndex_ = 0;
     CodePage codePage_ = CodePage::Utf8;
     int backupInterval_ = 0;
     MoveCountCache moveCounts_;

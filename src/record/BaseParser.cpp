@@ -375,8 +375,8 @@ void BaseParser::readBody(BranchNode* root)
             break;
         }
         case SgfToken::Identifier:
-            endProperty();
             id = reader_.tokenText();
+            endPropertyUnless(id);
             break;
         case SgfToken::Value:
             dispatch(id, reader_.valueText(), annotated);
@@ -468,6 +468,12 @@ void BaseParser::appendTags(BaseNode* node, TagTable& tags)
     tags.clear();
 }
 
+void BaseParser::endPropertyUnless(std::string_view id)
+{
+    if (markHead_ && markId_ != id)
+        endProperty();
+}
+
 void BaseParser::endProperty()
 {
     if (!markHead_)
@@ -513,8 +519,8 @@ bool BaseParser::readTail(BranchNode* root)
     for (;;) {
         SgfToken token = reader_.next();
         if (token == SgfToken::Identifier) {
-            endProperty();
             id = reader_.tokenText();
+            endPropertyUnless(id);
         } else if (token == SgfToken::Value) {
             // An error met before the tail does not end the read here; only
             // the tail's own does.
@@ -562,8 +568,9 @@ void BaseParser::onResult(const std::string& id, const std::string& value, BaseN
 
 void BaseParser::onSymbol(const std::string& id, const std::string& value, BaseNode*)
 {
-    // Values alternate between a head and a point list within one property;
-    // a property with a head but no list touches no other property.
+    // Values alternate between a head and a point list within one property
+    // (repeated identifiers count as one: "SYM[head]SYM[list]", as earlier
+    // splits wrote them); a head without its list touches no other property.
     if (!markHead_ || markId_ != id) {
         endProperty();
         markHead_ = value;

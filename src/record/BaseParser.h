@@ -127,8 +127,10 @@ private:
     // Deletes a folded node; returns the node above it, which becomes current.
     BaseNode* removeFolded(BaseNode* node);
     // Ends the property being read: a SYM or BG head left without its point
-    // list gets an empty one.
+    // list gets an empty one. The Unless form keeps it open while the next
+    // identifier is the same one.
     void endProperty();
+    void endPropertyUnless(std::string_view id);
 
     void onComment(const std::string& id, const std::string& value, BaseNode* node);
     void onGameType(const std::string& id, const std::string& value, BaseNode* node);

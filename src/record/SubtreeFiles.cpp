@@ -11,9 +11,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// One variation of the file: its nodes' texts (each without its ";"), the
+// variation it lies in, and the variations inside it in file order. Record
+// 0 is the game itself: the root node and the line up to the first fork.
 struct SplitRecord {
-    std::string text;
-    int depth = -1;
+    std::vector<std::string> nodes;
     int parent = -1;
     std::vector<int> children;
 };
@@ -29,8 +31,9 @@ public:
 
     SplitResult run()
     {
-        scan();
-        computeEnds();
+        if (!scan())
+            return std::move(result_);
+        computeSizes();
         std::error_code error;
         fs::create_directories(result_.directory, error);
         if (error) {
@@ -42,119 +45,122 @@ public:
     }
 
 private:
-    void scan()
+    // Reads the records from the token stream, so that "(" or ";" inside a
+    // value is text and properties after a ")" stay with the variation it
+    // closes. False (with a failure) when the text is not one whole game.
+    bool scan()
     {
-        records_.push_back(SplitRecord {});
-        std::size_t start = text_.size() > 2 ? text_.find('(', 2) : std::string_view::npos;
-        header_ = start == std::string_view::npos ? std::string() : std::string(text_.substr(0, start));
-        if (start == std::string_view::npos)
-            return;
         const CodePage codePage = detectRecordCodePage(text_).codePage;
-        SgfTokenizer tokenizer(text_.substr(start), codePage);
-        int depth = 0;
-        int current = 0;
-        int lastParent = -1;
+        SgfTokenizer tokenizer(text_, codePage);
+        // Open variations: a record index, or -1 for a "(" whose first node
+        // has not come yet.
+        std::vector<int> open;
+        std::string* target = nullptr;
         std::string id;
+        bool gameClosed = false;
         SgfToken previous = SgfToken::End;
-        for (SgfToken token = tokenizer.next(); token != SgfToken::End; token = tokenizer.next()) {
+        for (;;) {
+            const SgfToken token = tokenizer.next();
             switch (token) {
             case SgfToken::Open:
-                ++depth;
+                if (gameClosed)
+                    return refuse("it holds more than one game", tokenizer.tokenStart());
+                open.push_back(-1);
+                target = nullptr;
                 break;
-            case SgfToken::Close:
-                --depth;
+            case SgfToken::Semicolon: {
+                if (open.empty())
+                    return refuse("a node stands outside the game", tokenizer.tokenStart());
+                if (open.back() < 0)
+                    open.back() = startRecord(open);
+                SplitRecord& record = records_[static_cast<std::size_t>(open.back())];
+                record.nodes.emplace_back();
+                target = &record.nodes.back();
+                id.clear();
                 break;
+            }
+            case SgfToken::Close: {
+                if (open.empty())
+                    return refuse("a \")\" closes nothing", tokenizer.tokenStart());
+                const int closed = open.back();
+                open.pop_back();
+                // What follows a ")" belongs to the first node of the
+                // variation it closes, as the reader has it.
+                target = closed >= 0 ? &records_[static_cast<std::size_t>(closed)].nodes.front() : nullptr;
+                gameClosed = open.empty();
+                id.clear();
+                break;
+            }
             case SgfToken::Identifier:
                 id = tokenizer.tokenText();
                 break;
-            case SgfToken::Value: {
-                std::string& text = records_[static_cast<std::size_t>(current)].text;
-                text += id;
-                text += '[';
-                appendEscapedSgfValue(text, tokenizer.valueText(), codePage);
-                text += ']';
-                break;
-            }
-            case SgfToken::Semicolon:
-                if (previous == SgfToken::Value) {
-                    records_[static_cast<std::size_t>(current)].text += ';';
-                } else {
-                    records_[static_cast<std::size_t>(current)].text
-                        += "NODE[" + std::to_string(current) + "]";
-                    const int parent = chooseParent(current, depth, lastParent);
-                    const int index = static_cast<int>(records_.size());
-                    records_[static_cast<std::size_t>(parent)].children.push_back(index);
-                    records_.push_back(SplitRecord {{}, depth, parent, {}});
-                    lastParent = parent;
-                    current = index;
-                }
+            case SgfToken::Value:
+                if (!target || id.empty())
+                    return refuse("a property stands outside a node", tokenizer.tokenStart());
+                // The identifier once, then all its values.
+                if (previous != SgfToken::Value)
+                    *target += id;
+                *target += '[';
+                appendEscapedSgfValue(*target, tokenizer.valueText(), codePage);
+                *target += ']';
                 break;
             case SgfToken::Unexpected:
+                return refuse("an unexpected character", tokenizer.tokenStart());
             case SgfToken::End:
-                break;
+                if (tokenizer.endedInValue())
+                    return refuse("a value without its \"]\"", tokenizer.tokenStart());
+                if (!open.empty() || records_.empty())
+                    return refuse("the game is not closed", tokenizer.tokenStart());
+                return true;
             }
             previous = token;
         }
     }
 
-    int chooseParent(int current, int depth, int lastParent) const
+    int startRecord(const std::vector<int>& open)
     {
-        const SplitRecord& record = records_[static_cast<std::size_t>(current)];
-        if (record.depth < depth)
-            return current;
-        if (record.depth == depth && lastParent >= 0)
-            return lastParent;
-        int parent = record.parent;
-        for (int steps = record.depth - depth; steps > 0 && parent > 0; --steps)
-            parent = records_[static_cast<std::size_t>(parent)].parent;
-        return parent < 0 ? 0 : parent;
+        const int index = static_cast<int>(records_.size());
+        int parent = -1;
+        for (auto it = open.rbegin(); it != open.rend() && parent < 0; ++it)
+            parent = *it;
+        // The variation started before this one gets its number, as the
+        // files made by earlier versions have it.
+        if (index > 1 && !records_.back().nodes.empty())
+            records_.back().nodes.back() += "NODE[" + std::to_string(index - 1) + "]";
+        if (parent >= 0)
+            records_[static_cast<std::size_t>(parent)].children.push_back(index);
+        records_.push_back(SplitRecord {{}, parent, {}});
+        return index;
     }
 
-    // end_[k] is the first record after k's subtree in file order. Records
-    // are in file order, so children come after their parent: one backward
-    // pass over the sizes gives every end.
-    void computeEnds()
+    bool refuse(const std::string& why, std::size_t position)
     {
-        const std::size_t count = records_.size();
-        std::vector<long long> size(count, 1);
-        for (std::size_t k = count; k-- > 1;) {
-            int parent = records_[k].parent;
-            if (parent >= 0)
-                size[static_cast<std::size_t>(parent)] += size[k];
+        fail("not split: the record is not one whole game (" + why + " at byte " + std::to_string(position)
+            + "); nothing was written");
+        return false;
+    }
+
+    // Records are in file order, so children come after their parent: one
+    // backward pass gives every subtree size.
+    void computeSizes()
+    {
+        size_.assign(records_.size(), 1);
+        for (std::size_t k = records_.size(); k-- > 1;)
+            size_[static_cast<std::size_t>(records_[k].parent)] += size_[k];
+    }
+
+    long long size(int k) const { return size_[static_cast<std::size_t>(k)]; }
+    const SplitRecord& record(int k) const { return records_[static_cast<std::size_t>(k)]; }
+
+    void appendNodes(std::string& out, int k, const std::string& extra = {}) const
+    {
+        const SplitRecord& r = record(k);
+        for (std::size_t n = 0; n < r.nodes.size(); ++n) {
+            out += ';';
+            out += r.nodes[n];
+            if (n + 1 == r.nodes.size())
+                out += extra;
         }
-        end_.resize(count);
-        for (std::size_t k = 0; k < count; ++k)
-            end_[k] = k == 0 ? static_cast<long long>(count) : static_cast<long long>(k) + size[k];
-    }
-
-    long long subtreeSize(int k) const { return end_[static_cast<std::size_t>(k)] - k; }
-
-    // Ancestors of record i from the topmost real record down to its parent.
-    std::vector<int> ancestors(int i) const
-    {
-        std::vector<int> chain;
-        for (int p = records_[static_cast<std::size_t>(i)].parent; p > 0;
-             p = records_[static_cast<std::size_t>(p)].parent)
-            chain.push_back(p);
-        return {chain.rbegin(), chain.rend()};
-    }
-
-    // "Node_a\\Node_b\\" as it stands in a SUBTREE value (two backslashes,
-    // which read back as one), and the matching real folder.
-    std::string ancestorPathText(int i) const
-    {
-        std::string path;
-        for (int a : ancestors(i))
-            path += "Node_" + std::to_string(a) + "\\\\";
-        return path;
-    }
-
-    fs::path ancestorFolder(int i) const
-    {
-        fs::path folder = result_.directory;
-        for (int a : ancestors(i))
-            folder /= "Node_" + std::to_string(a);
-        return folder;
     }
 
     void fail(const std::string& line)
@@ -163,51 +169,41 @@ private:
         result_.failures.push_back(line);
     }
 
-    bool writeFile(const fs::path& path, const std::string& content)
-    {
-        std::string error;
-        if (!writeFileAtomically(path, content, &error)) {
-            fail(error);
-            return false;
-        }
-        result_.written.push_back(path);
-        return true;
-    }
+    static std::string subtreeName(int k) { return "Node_" + std::to_string(k) + ".sgf"; }
 
-    static void closeParens(std::string& out, long long count)
+    // The variations inside record k, written as nested variations; with
+    // split set, those small enough below a large one go to files of their
+    // own. Iterative: nesting can be as deep as the file's.
+    void appendChildren(std::string& out, int k, bool split)
     {
-        if (count > 0)
-            out.append(static_cast<std::size_t>(count), ')');
+        std::vector<std::pair<int, std::size_t>> stack {{k, 0}};
+        while (!stack.empty()) {
+            auto& [current, next] = stack.back();
+            const std::vector<int>& children = record(current).children;
+            if (next == children.size()) {
+                stack.pop_back();
+                if (!stack.empty())
+                    out += ')';
+                continue;
+            }
+            const int child = children[next++];
+            out += '(';
+            if (split && size(current) > limit_ && size(child) <= limit_ && writeSubtreeFile(child)) {
+                appendNodes(out, child, "SUBTREE[" + subtreeName(child) + "]");
+                out += ')';
+                continue;
+            }
+            appendNodes(out, child);
+            stack.push_back({child, 0});
+        }
     }
 
     void writeTopTree()
     {
-        std::string out = header_;
-        const int count = static_cast<int>(records_.size());
-        long long lastDepth = -1;
-        for (int i = 1; i < count;) {
-            const SplitRecord& record = records_[static_cast<std::size_t>(i)];
-            closeParens(out, lastDepth - record.depth + 1);
-            lastDepth = record.depth;
-            std::string text = record.text;
-            int next = i + 1;
-            if (subtreeSize(record.parent) > limit_) {
-                if (subtreeSize(i) > limit_) {
-                    std::error_code error;
-                    fs::path folder = ancestorFolder(i) / ("Node_" + std::to_string(i));
-                    fs::create_directories(folder, error);
-                    if (error)
-                        fail("cannot create the folder " + folder.string() + ": " + error.message());
-                } else if (writeSubtreeFile(i)) {
-                    text += "SUBTREE[" + ancestorPathText(i) + "Node_" + std::to_string(i) + ".sgf]";
-                    next = static_cast<int>(end_[static_cast<std::size_t>(i)]);
-                }
-            }
-            out += "(;";
-            out += text;
-            i = next;
-        }
-        closeParens(out, lastDepth + 1);
+        std::string out = "(";
+        appendNodes(out, 0);
+        appendChildren(out, 0, true);
+        out += ')';
         result_.topTree = result_.directory / "TopTree.sgf";
         std::string error;
         if (writeFileAtomically(result_.topTree, out, &error))
@@ -216,45 +212,33 @@ private:
             fail(error);
     }
 
-    // Returns false (and reports) when the file could not be written; the
-    // top file then keeps the variation itself, so nothing is lost.
-    bool writeSubtreeFile(int i)
+    // The line from the root down to the variation, then the variation with
+    // everything inside it. Returns false (and reports) when the file could
+    // not be written; the top file then keeps the variation itself.
+    bool writeSubtreeFile(int k)
     {
-        const SplitRecord& record = records_[static_cast<std::size_t>(i)];
-        std::string out = header_;
-        for (int a : ancestors(i)) {
-            out += ';';
-            out += records_[static_cast<std::size_t>(a)].text;
-        }
-        out += ';';
-        out += record.text;
-        long long previousDepth = record.depth;
-        const long long end = end_[static_cast<std::size_t>(i)];
-        for (long long j = i + 1; j < end; ++j) {
-            const SplitRecord& inner = records_[static_cast<std::size_t>(j)];
-            if (inner.depth <= previousDepth)
-                closeParens(out, previousDepth - inner.depth + 1);
-            out += "(;";
-            out += inner.text;
-            previousDepth = inner.depth;
-        }
-        closeParens(out, previousDepth - record.depth + 1);
-
-        fs::path folder = ancestorFolder(i);
-        std::error_code error;
-        fs::create_directories(folder, error);
-        if (error) {
-            fail("cannot create the folder " + folder.string() + ": " + error.message());
+        std::vector<int> line;
+        for (int a = k; a >= 0; a = record(a).parent)
+            line.push_back(a);
+        std::string out = "(";
+        for (auto it = line.rbegin(); it != line.rend(); ++it)
+            appendNodes(out, *it);
+        appendChildren(out, k, false);
+        out += ')';
+        const fs::path path = result_.directory / subtreeName(k);
+        std::string error;
+        if (!writeFileAtomically(path, out, &error)) {
+            fail(error);
             return false;
         }
-        return writeFile(folder / ("Node_" + std::to_string(i) + ".sgf"), out);
+        result_.written.push_back(path);
+        return true;
     }
 
     std::string_view text_;
     long long limit_;
-    std::string header_;
     std::vector<SplitRecord> records_;
-    std::vector<long long> end_;
+    std::vector<long long> size_;
     SplitResult result_;
 };
 

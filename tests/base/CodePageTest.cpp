@@ -18,22 +18,18 @@ TEST(CodePageTest, CharsetNamesMapInAnyCase)
         {"Shift_JIS", CodePage::ShiftJis},
         {"shift-jis", CodePage::ShiftJis},
         {"EUC-KR", CodePage::EucKr},
-        {"Latin-1", std::nullopt},
+        {"ISO-8859-1", CodePage::SingleByte},
+        {"Latin-1", CodePage::SingleByte},
+        {"Windows-1252", CodePage::SingleByte},
+        {"cp1250", CodePage::SingleByte},
+        {"KOI8-R", CodePage::SingleByte},
+        {"US-ASCII", CodePage::SingleByte},
+        {"latin", std::nullopt},
+        {"nonsense", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(codePageFromCharset(c.name), c.expected) << c.name;
-}
-
-TEST(CodePageTest, DecidesByCharsetThenUtf8ThenBig5)
-{
-    const std::string utf8 = "C[\xE4\xB8\xAD\xE6\x96\x87]";
-    const std::string big5 = "C[\xA4\xA4\xA4\xE5]";
-    EXPECT_EQ(decideCodePage(std::nullopt, utf8), CodePage::Utf8);
-    EXPECT_EQ(decideCodePage(std::nullopt, big5), CodePage::Big5);
-    EXPECT_EQ(decideCodePage(std::string_view("gb2312"), utf8), CodePage::Gbk);
-    EXPECT_EQ(decideCodePage(std::string_view("nonsense"), big5), CodePage::Big5);
-    EXPECT_EQ(decideCodePage(std::nullopt, "plain ascii"), CodePage::Utf8);
 }
 
 TEST(CodePageTest, RejectsMalformedUtf8)
@@ -56,4 +52,5 @@ TEST(CodePageTest, DoubleByteRuleFollowsTheCodePage)
     EXPECT_EQ(multiByteLength(CodePage::ShiftJis, "\x95\x5C", 0), 2u);
     EXPECT_EQ(multiByteLength(CodePage::ShiftJis, "\xA1\x5C", 0), 1u); // half-width katakana
     EXPECT_EQ(multiByteLength(CodePage::Big5, "\xB3", 0), 1u); // lead byte at the end
+    EXPECT_EQ(multiByteLength(CodePage::SingleByte, "\xE9]", 0), 1u);
 }

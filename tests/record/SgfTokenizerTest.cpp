@@ -54,3 +54,18 @@ TEST(SgfTokenizerTest, DoubleByteCharactersKeepTheirTrailBytes)
     EXPECT_EQ(tokens("[\xE4\xB8\xAD][x]", CodePage::Utf8),
         (std::vector<std::string> {"6:\xE4\xB8\xAD", "6:x", "1:EOF"}));
 }
+
+TEST(SgfTokenizerTest, ByteOrderMarkAndCutOffValues)
+{
+    EXPECT_EQ(tokens("\xEF\xBB\xBF(;)"), (std::vector<std::string> {"3:(", "2:;", "4:)", "1:EOF"}));
+    // Only at the start: elsewhere the bytes are unexpected.
+    EXPECT_EQ(tokens(";\xEF\xBB\xBF")[1], "0:<UNKNOWN>");
+    SgfTokenizer cut("C[never ends", CodePage::Utf8);
+    cut.next();
+    EXPECT_EQ(cut.next(), SgfToken::End);
+    EXPECT_TRUE(cut.endedInValue());
+    SgfTokenizer whole("C[ends] ", CodePage::Utf8);
+    while (whole.next() != SgfToken::End) {
+    }
+    EXPECT_FALSE(whole.endedInValue());
+}

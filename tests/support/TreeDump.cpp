@@ -14,29 +14,52 @@ void annotations(std::string& out, const BaseNode* node)
         out += "{t=" + node->tagText.str() + "}";
 }
 
-void dumpChain(std::string& out, const BaseNode* node)
+std::string annotationsOf(const BaseNode* node)
 {
-    // Recursion only at forks; test trees are small.
-    for (; node; node = node->down) {
-        if (node->isBranch()) {
-            for (const BaseNode* b = node; b; b = b->getRight()) {
-                out += "(";
-                dumpChain(out, b->down);
-                out += ")";
-                annotations(out, b);
+    std::string out;
+    annotations(out, node);
+    return out;
+}
+
+// Iterative: records nest variations thousands deep.
+void dumpChain(std::string& out, const BaseNode* start)
+{
+    // Either a chain to dump or a text to append.
+    struct Item {
+        const BaseNode* chain;
+        std::string text;
+    };
+    std::vector<Item> pending {{start, {}}};
+    while (!pending.empty()) {
+        Item item = std::move(pending.back());
+        pending.pop_back();
+        if (!item.chain) {
+            out += item.text;
+            continue;
+        }
+        for (const BaseNode* node = item.chain; node; node = node->down) {
+            if (node->isBranch()) {
+                std::vector<const BaseNode*> row;
+                for (const BaseNode* b = node; b; b = b->getRight())
+                    row.push_back(b);
+                for (auto b = row.rbegin(); b != row.rend(); ++b) {
+                    pending.push_back({nullptr, ")" + annotationsOf(*b)});
+                    pending.push_back({(*b)->down, {}});
+                    pending.push_back({nullptr, "("});
+                }
+                break;
             }
-            return;
+            const auto* move = static_cast<const MoveNode*>(node);
+            out += ";";
+            if (move->hasStone) {
+                out += move->color == 0 ? "B" : move->color == 1 ? "W" : "?";
+                out += std::to_string(move->x) + "," + std::to_string(move->y);
+            } else {
+                out += "-";
+            }
+            out += "#" + std::to_string(move->moveNumber);
+            annotations(out, move);
         }
-        const auto* move = static_cast<const MoveNode*>(node);
-        out += ";";
-        if (move->hasStone) {
-            out += move->color == 0 ? "B" : move->color == 1 ? "W" : "?";
-            out += std::to_string(move->x) + "," + std::to_string(move->y);
-        } else {
-            out += "-";
-        }
-        out += "#" + std::to_string(move->moveNumber);
-        annotations(out, move);
     }
 }
 

@@ -12,12 +12,21 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
         return 2;
     }
     RecordLoader loader;
-    // A record read only in part is not written: that would drop the rest.
-    if (!loader.load(args[0], err))
+    if (!loader.open(args[0], err))
         return 1;
+    // Every game of a collection, one per line. A game read only in part is
+    // not written: that would drop the rest.
     GoSgfSerializer serializer;
+    std::string text;
+    for (std::size_t game = 0; game < loader.gameCount(); ++game) {
+        if (loader.readGame(game, err) != RecordLoader::Read::Complete)
+            return 1;
+        text += writeSgf(loader.root(), serializer);
+        if (loader.gameCount() > 1)
+            text += '\n';
+    }
     std::string error;
-    if (!writeFileAtomically(args[1], writeSgf(loader.root(), serializer), &error)) {
+    if (!writeFileAtomically(args[1], text, &error)) {
         err << error << "\n";
         return 1;
     }

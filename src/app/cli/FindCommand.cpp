@@ -40,33 +40,43 @@ int runSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 2;
     }
     RecordLoader loader;
-    const bool complete = loader.load(parsed.file, err);
-    if (!complete && !loader.root()->down && loader.root()->tagText.empty())
-        return 1; // nothing was read
-    NodeQuery query;
-    if (!query.prepare(parsed.text, parsed.keywordMode, *loader.root(), loader.parser().codePage())) {
-        err << parsed.file << ": " << query.error() << "\n";
+    if (!loader.open(parsed.file, err))
         return 1;
-    }
-    if (!list && query.hasIterator()) {
-        err << "Iterator Function Can't use count node!\n";
-        return 1;
-    }
+    // Every game of a collection; its paths start with the game's number.
+    const std::size_t games = loader.gameCount();
+    bool complete = true;
     long long count = 0;
-    for (const BaseNode* node = loader.root(); node; node = preorderNext(node)) {
-        if (!query.matches(*node))
+    std::int64_t divisionsByZero = 0;
+    for (std::size_t game = 0; game < games; ++game) {
+        const RecordLoader::Read read = loader.readGame(game, err);
+        complete = complete && read == RecordLoader::Read::Complete;
+        if (read == RecordLoader::Read::Unreadable)
             continue;
-        ++count;
-        if (list)
-            out << describePath(node) << "\n";
+        NodeQuery query;
+        if (!query.prepare(parsed.text, parsed.keywordMode, *loader.root(), loader.parser().codePage())) {
+            err << parsed.file << ": " << query.error() << "\n";
+            return 1;
+        }
+        if (!list && query.hasIterator()) {
+            err << "Iterator Function Can't use count node!\n";
+            return 1;
+        }
+        const std::string prefix = games > 1 ? "game " + std::to_string(game + 1) + " " : std::string();
+        for (const BaseNode* node = loader.root(); node; node = preorderNext(node)) {
+            if (!query.matches(*node))
+                continue;
+            ++count;
+            if (list)
+                out << prefix << describePath(node) << "\n";
+        }
+        divisionsByZero += query.divisionsByZero();
     }
     if (list)
         out << "matches: " << count << "\n";
     else
         out << count << "\n";
-    if (query.divisionsByZero() > 0)
-        err << parsed.file << ": division by zero at " << query.divisionsByZero()
-            << " nodes; those nodes do not match\n";
+    if (divisionsByZero > 0)
+        err << parsed.file << ": division by zero at " << divisionsByZero << " nodes; those nodes do not match\n";
     return complete ? 0 : 1;
 }
 

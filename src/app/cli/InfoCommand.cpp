@@ -50,7 +50,7 @@ RecordStats collectStats(const BaseNode* root)
 
 // Prints each distinct line once, in order of first appearance, with its
 // count when it repeats: a large record can log one warning per node.
-void printLines(std::ostream& out, const std::string& title, const std::string& text)
+void printLines(std::ostream& out, const std::string& indent, const std::string& title, const std::string& text)
 {
     std::vector<std::pair<std::string, long long>> lines;
     std::map<std::string, std::size_t> index;
@@ -68,13 +68,29 @@ void printLines(std::ostream& out, const std::string& title, const std::string& 
     }
     if (lines.empty())
         return;
-    out << "  " << title << ":\n";
+    out << indent << title << ":\n";
     for (const auto& [line, count] : lines) {
-        out << "    " << line;
+        out << indent << "  " << line;
         if (count > 1)
             out << " (" << count << " times)";
         out << "\n";
     }
+}
+
+// The counts, code page, warnings and errors of the game in the loader's
+// tree, each line indented by indent.
+void printGame(std::ostream& out, const RecordLoader& loader, const std::string& indent)
+{
+    const GoSgfParser& parser = loader.parser();
+    RecordStats stats = collectStats(loader.root());
+    out << indent << "nodes: " << stats.nodes << "\n";
+    out << indent << "moves: " << stats.moves << "\n";
+    out << indent << "variations: " << stats.lines << "\n";
+    out << indent << "deepest line: " << stats.deepest << " moves\n";
+    out << indent << "code page: " << charsetName(parser.codePage()) << "\n";
+    printLines(out, indent, "warnings", parser.log());
+    if (!parser.errorText().empty())
+        out << indent << "errors: " << parser.errorText() << "\n";
 }
 
 } // namespace
@@ -88,19 +104,30 @@ int runInfoCommand(const std::vector<std::string>& args, std::ostream& out, std:
     int exitCode = 0;
     for (const std::string& path : args) {
         RecordLoader loader;
-        if (!loader.load(path, err))
+        // A file that cannot be read gets its error only, not the counts of
+        // an empty record.
+        if (!loader.open(path, err)) {
             exitCode = 1;
-        const GoSgfParser& parser = loader.parser();
-        RecordStats stats = collectStats(loader.root());
-        out << path << "\n";
-        out << "  nodes: " << stats.nodes << "\n";
-        out << "  moves: " << stats.moves << "\n";
-        out << "  variations: " << stats.lines << "\n";
-        out << "  deepest line: " << stats.deepest << " moves\n";
-        out << "  code page: " << charsetName(parser.codePage()) << "\n";
-        printLines(out, "warnings", parser.log());
-        if (!parser.errorText().empty())
-            out << "  errors: " << parser.errorText() << "\n";
+            continue;
+        }
+        const std::size_t games = loader.gameCount();
+        bool printedPath = false;
+        for (std::size_t game = 0; game < games; ++game) {
+            const RecordLoader::Read read = loader.readGame(game, err);
+            if (read != RecordLoader::Read::Complete)
+                exitCode = 1;
+            if (read == RecordLoader::Read::Unreadable && games == 1)
+                break;
+            if (!printedPath) {
+                out << path << "\n";
+                if (games > 1)
+                    out << "  games: " << games << "\n";
+                printedPath = true;
+            }
+            if (games > 1)
+                out << "  game " << game + 1 << ":\n";
+            printGame(out, loader, games > 1 ? "    " : "  ");
+        }
     }
     return exitCode;
 }

@@ -11,8 +11,14 @@ int runKeyCommand(const std::vector<std::string>& args, std::ostream& out, std::
         return 2;
     }
     RecordLoader loader;
-    const bool complete = loader.load(args[0], err);
+    if (!loader.open(args[0], err))
+        return 1;
+    const RecordLoader::Read read = loader.readGame(0, err);
+    if (read == RecordLoader::Read::Unreadable)
+        return 1;
+    if (loader.gameCount() > 1)
+        err << args[0] << " holds " << loader.gameCount() << " games; these are the keys of the first\n";
     for (const MainLineKey& entry : mainLineKeys(loader.root(), boardSizeOfRecord(loader.root())))
         out << formatMainLineKey(entry) << "\n";
-    return complete ? 0 : 1;
+    return read == RecordLoader::Read::Complete ? 0 : 1;
 }

@@ -1,23 +1,44 @@
 #include "app/cli/RecordLoader.h"
 
 #include "base/FileIo.h"
-#include "record/GameTree.h"
 
 #include <ostream>
 
-bool RecordLoader::load(const std::string& path, std::ostream& err)
+bool RecordLoader::open(const std::string& path, std::ostream& err)
 {
+    path_ = path;
+    collection_.reset();
+    clearTree(root());
     std::string error;
     auto text = readWholeFile(path, &error);
     if (!text) {
         err << error << "\n";
-        clearTree(root());
         return false;
     }
-    bool ok = parser_.parseSgf(*text, root());
-    if (!ok)
-        err << path << ": not a readable game record: " << parser_.errorText() << "\n";
-    else if (parser_.partial())
-        err << path << ": the record was read only in part\n";
-    return ok && !parser_.partial();
+    collection_ = std::make_unique<RecordCollection>(std::move(*text));
+    return true;
+}
+
+RecordLoader::Read RecordLoader::readGame(std::size_t index, std::ostream& err)
+{
+    if (!parser_.parseSgf(collection_->game(index), root())) {
+        err << gameName(index) << ": not a readable game record: " << parser_.errorText() << "\n";
+        clearTree(root());
+        return Read::Unreadable;
+    }
+    if (parser_.partial()) {
+        err << gameName(index) << ": the record was read only in part\n";
+        return Read::Partial;
+    }
+    return Read::Complete;
+}
+
+bool RecordLoader::load(const std::string& path, std::ostream& err)
+{
+    return open(path, err) && readGame(0, err) == Read::Complete;
+}
+
+std::string RecordLoader::gameName(std::size_t index) const
+{
+    return gameCount() > 1 ? path_ + ", game " + std::to_string(index + 1) : path_;
 }

@@ -10,6 +10,7 @@
 #include "ui/dialogs/FrameDialogs.h"
 #include "ui/main/BaseStatusBar.h"
 #include "ui/main/CommandRegistry.h"
+#include "ui/main/GameSwitcher.h"
 #include "ui/main/SearchCommandTarget.h"
 #include "ui/main/SimulationLogCommands.h"
 #include "ui/main/ToolBarDefinitions.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <algorithm>
 
 namespace {
@@ -71,6 +73,7 @@ GoMainFrame::GoMainFrame(
     , treeView_(new GoTreeView(document))
     , simulationLogTarget_(std::make_unique<SimulationLogCommands>(document, dialogs, this))
     , goStatusBar_(new StatusBarGo(this))
+    , gameSwitcher_(new GameSwitcher(document, this))
 {
     setObjectName(QStringLiteral("GoMainFrame"));
     setBoardView(boardView_);
@@ -78,7 +81,7 @@ GoMainFrame::GoMainFrame(
     setTreeView(treeView_);
     setSecondStatusBar(goStatusBar_);
     toolDialog(ToolWindow::Console).setContentWidget(new ConsoleWindow);
-    views_ = {boardView_, tabWindow_, treeView_};
+    views_ = {boardView_, tabWindow_, treeView_, gameSwitcher_};
     // Views first, then the document; the frame and the application come after.
     commands().addTargetFirst(&documentTarget_);
     commands().addTarget(simulationLogTarget_.get());
@@ -88,6 +91,7 @@ GoMainFrame::GoMainFrame(
     backupTimer_.setTimerType(Qt::CoarseTimer);
     connect(&backupTimer_, &QTimer::timeout, this, [this] { document_.backupTick(); });
     create();
+    statusBar()->addPermanentWidget(gameSwitcher_);
     if (QComboBox* box = inputBox(kSearchBox)) {
         searchTarget_ = std::make_unique<SearchCommandTarget>(*box, document_);
         commands().addTargetFirst(searchTarget_.get());

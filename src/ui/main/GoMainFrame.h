@@ -14,6 +14,7 @@ class BaseParser;
 class BaseSerializer;
 class BaseTabWindow;
 class DocumentView;
+class GameSwitcher;
 class GoBoardView;
 class GoTreeView;
 class SearchCommandTarget;
@@ -98,6 +99,8 @@ private:
     std::unique_ptr<SearchCommandTarget> searchTarget_;
     std::unique_ptr<SimulationLogCommands> simulationLogTarget_;
     StatusBarGo* goStatusBar_;
+    // Owned by the status bar it sits in.
+    GameSwitcher* gameSwitcher_;
     std::vector<DocumentView*> views_;
     QTimer backupTimer_;
 };

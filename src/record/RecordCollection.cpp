@@ -1,0 +1,39 @@
+#include "record/RecordCollection.h"
+
+#include "record/RecordCodePage.h"
+#include "record/SgfTokenizer.h"
+
+RecordCollection::RecordCollection(std::string text)
+    : text_(std::move(text))
+{
+    // Games start at every "(" outside all parentheses, found over the token
+    // stream so that a "(" in a comment is text.
+    SgfTokenizer tokenizer(text_, detectRecordCodePage(text_).codePage);
+    int depth = 0;
+    for (SgfToken token = tokenizer.next(); token != SgfToken::End; token = tokenizer.next()) {
+        if (token == SgfToken::Open && depth++ == 0)
+            starts_.push_back(tokenizer.tokenStart());
+        else if (token == SgfToken::Close && depth > 0)
+            --depth;
+    }
+    if (starts_.empty())
+        starts_.push_back(0);
+}
+
+std::string_view RecordCollection::game(std::size_t index) const
+{
+    const std::size_t begin = index == 0 ? 0 : starts_[index];
+    return std::string_view(text_).substr(begin, end(index) - begin);
+}
+
+std::string RecordCollection::withGame(std::size_t index, std::string_view written) const
+{
+    const std::size_t begin = starts_[index];
+    std::size_t keptEnd = end(index);
+    while (keptEnd > begin && (text_[keptEnd - 1] == ' ' || (text_[keptEnd - 1] >= '\t' && text_[keptEnd - 1] <= '\r')))
+        --keptEnd;
+    std::string result = text_.substr(0, begin);
+    result += written;
+    result.append(text_, keptEnd, std::string::npos);
+    return result;
+}
