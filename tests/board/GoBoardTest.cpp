@@ -150,23 +150,33 @@ TEST(GoBoardTest, HintCellsCountAsEmptyForEveryRule)
     EXPECT_EQ(board.cell(2, 0)->node, nullptr);
 }
 
-TEST(GoBoardTest, SetupStonesComeOnlyFromTheRoot)
+TEST(GoBoardTest, SetupStonesOfEveryNodeOnThePathArePlaced)
 {
-    TestTree tree("(;SZ[7]AW[aa][zz]AB[bb][aa][x];B[cc]AB[dd]AW[ee])");
+    TestTree tree("(;SZ[7]AW[aa][zz]AB[bb][aa][x](;B[cc]AB[dd]AW[ee])(;AE[bb]AB[gg]C[diagram]))");
     GoBoard board(7);
     board.setPosition(tree.mainLineEnd());
     // AB comes after AW, so (0, 0) ends black; off-board and malformed
-    // values are ignored; AB/AW of a move node are not placed.
+    // values are ignored; a node's setup stones come before its move.
     EXPECT_EQ(boardText(board),
         "X......\n"
         ".X.....\n"
         "..X....\n"
-        ".......\n"
-        ".......\n"
+        "...X...\n"
+        "....O..\n"
         ".......\n"
         ".......\n");
     EXPECT_EQ(board.cell(0, 0)->node, nullptr);
     EXPECT_EQ(board.cell(2, 2)->node, tree.mainLineEnd());
+    // A variation of setup stones alone (a diagram): AE takes a stone away.
+    board.setPosition(tree.root->down->getRight()->down);
+    EXPECT_EQ(boardText(board),
+        "X......\n"
+        ".......\n"
+        ".......\n"
+        ".......\n"
+        ".......\n"
+        ".......\n"
+        "......X\n");
 }
 
 TEST(GoBoardTest, MovesOffTheBoardAreIgnoredOnEverySize)

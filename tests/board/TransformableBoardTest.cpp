@@ -197,12 +197,25 @@ TEST(TransformableBoardTest, ApplyingRewritesSetupStonesAndMarks)
     board.setRotation(1);
     board.applyTransformToTree(tree.root);
     flushAllTags();
-    EXPECT_EQ(readTagValues(tree.root, "AB"), (std::vector<std::string> {"ae", "Be", "zz", "x"}));
+    EXPECT_EQ(readTagValues(tree.root, "AB"), (std::vector<std::string> {"ae", "be", "zz", "x"}));
     EXPECT_EQ(readTagValues(tree.root, "AW"), (std::vector<std::string> {"ea"}));
     EXPECT_EQ(readTagValues(tree.root, "SYM"), (std::vector<std::string> {"A,0x0000ff", "AE,BC,,ZZ"}));
     EXPECT_EQ(readTagValues(tree.root, "BG"), (std::vector<std::string> {"0x00ff00", "AA"}));
     EXPECT_EQ(move->x, 1);
     EXPECT_EQ(move->y, 4);
+}
+
+TEST(TransformableBoardTest, ApplyingMovesEveryPointOfEveryNode)
+{
+    // Every property that holds points, on a node below the root.
+    TestTree tree("(;SZ[5]AB[ab];B[aa]AB[ab]AW[ba]AE[bb]LB[cc:x][ac:y:z]SQ[ad]MA[ae]TR[bd]CR[be]AR[aa:bb]"
+                  "LN[ca:cb]DD[da]SL[db]TB[dc]TW[dd]VW[aa:cc])");
+    GoBoard board(5);
+    board.toggleMirrorX(); // (x, y) -> (4 - x, y)
+    board.applyTransformToTree(tree.root);
+    EXPECT_EQ(dumpTree(tree.root),
+        "{t=AB[eb]SZ[5]};B4,0#1{t=AB[eb]AE[db]AR[ea:db]AW[da]CR[de]DD[ba]LB[cc:x][ec:y:z]LN[ca:cb]MA[ee]SL[bb]"
+        "SQ[ed]TB[bc]TR[dd]TW[bd]VW[ea:cc]}");
 }
 
 TEST(TransformableBoardTest, ApplyingDeletesMovesThatWouldLeaveTheBoard)

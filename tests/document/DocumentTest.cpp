@@ -4,6 +4,7 @@
 #include "document/GoEditorDoc.h"
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
+#include "record/TagTable.h"
 #include "support/FakeDocumentHost.h"
 #include "support/TempFolder.h"
 
@@ -193,6 +194,65 @@ TEST_F(DocumentTest, AFolderIsRefusedWithAMessageAndAnEmptyRecord)
         "The record could not be opened: " + (folder / "records.sgf").string() + " is a folder, not a file.");
     EXPECT_EQ(document.root()->down, nullptr);
     EXPECT_TRUE(document.filePath().empty());
+}
+
+TEST_F(DocumentTest, ACollectionShowsOneGameAndSavesItInItsPlace)
+{
+    // Three games with odd separators; old-style upper-case points in the
+    // games not touched stay as they are.
+    const std::string first = "(;GM[1]GN[one];B[AA]C[x])";
+    const std::string third = "(;GM[1]GN[three];B[DD])C[old root comment]";
+    fs::path path = write("set.sgf", first + "\n\n(;GM[1]GN[two];B[bb];W[cc])\r\n" + third + "\n");
+    ASSERT_TRUE(document.openDocument(path));
+    EXPECT_EQ(document.gameCount(), 3u);
+    EXPECT_EQ(document.currentGame(), 0u);
+    EXPECT_EQ(readTagValues(document.root(), "GN"), std::vector<std::string> {"one"});
+
+    ASSERT_TRUE(document.selectGame(1));
+    EXPECT_EQ(document.currentGame(), 1u);
+    EXPECT_EQ(readTagValues(document.root(), "GN"), std::vector<std::string> {"two"});
+    EXPECT_FALSE(document.partialRead());
+    EXPECT_EQ(describe(document.current()), "W22");
+
+    document.current()->comment = "edited";
+    document.setModified(true);
+    ASSERT_TRUE(document.save());
+    EXPECT_EQ(readWholeFile(path),
+        first + "\n\n(;CA[UTF-8]GM[1]GN[two];B[bb];W[cc]C[edited])\r\n" + third + "\n");
+
+    // Another game only after the question about the changes.
+    document.setModified(true);
+    host.answers = {MessageAnswer::Cancel};
+    EXPECT_FALSE(document.selectGame(2));
+    EXPECT_EQ(document.currentGame(), 1u);
+    host.answers = {MessageAnswer::No};
+    ASSERT_TRUE(document.selectGame(2));
+    EXPECT_EQ(readTagValues(document.root(), "GN"), std::vector<std::string> {"three"});
+    EXPECT_EQ(document.root()->comment, "old root comment");
+    EXPECT_TRUE(document.reload());
+    EXPECT_EQ(document.currentGame(), 2u);
+    EXPECT_FALSE(document.selectGame(3));
+
+    // A file of one game is one game.
+    ASSERT_TRUE(document.openDocument(write("one.sgf", "(;GM[1];B[aa])")));
+    EXPECT_EQ(document.gameCount(), 1u);
+    EXPECT_FALSE(document.selectGame(1));
+}
+
+TEST_F(DocumentTest, AGameOfACollectionReadInPartIsNotSavedSilently)
+{
+    const std::string text = "(;GM[1];B[aa])\n(;GM[1];B[bb]#;W[cc])\n";
+    fs::path path = write("set.sgf", text);
+    ASSERT_TRUE(document.openDocument(path));
+    host.questions.clear();
+    ASSERT_TRUE(document.selectGame(1));
+    EXPECT_TRUE(document.partialRead());
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_NE(host.questions[0].text.find("Only part of game 2 of set.sgf"), std::string::npos);
+    document.setModified(true);
+    host.answers = {MessageAnswer::No};
+    EXPECT_FALSE(document.save());
+    EXPECT_EQ(readWholeFile(path), text);
 }
 
 TEST_F(DocumentTest, BackupNames)

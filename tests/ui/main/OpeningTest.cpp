@@ -1,10 +1,12 @@
 #include "ui/common/CommandIds.h"
 #include "ui/main/AppFixture.h"
 
+#include <QComboBox>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
+#include <filesystem>
 
 using namespace CommandId;
 
@@ -155,4 +157,57 @@ TEST_F(OpeningTest, RecentFilesKeepTheNewestFirstAndSurviveARestart)
     EXPECT_EQ(app->recentFiles().files().size(), 9);
     EXPECT_FALSE(app->recentFiles().files().contains(paths[5]));
     EXPECT_FALSE(commands().state(kFirstRecentFile + 9).enabled);
+}
+
+TEST_F(OpeningTest, AFolderGivenAsTheRecordIsRefusedWithItsReason)
+{
+    std::filesystem::create_directory(folder.path() / "records.sgf");
+    EXPECT_FALSE(start({QString::fromStdString((folder.path() / "records.sgf").string())}));
+    ASSERT_EQ(dialogs->questions.size(), 1u);
+    EXPECT_NE(dialogs->questions[0].find("records.sgf is a folder, not a file"), std::string::npos);
+}
+
+TEST_F(OpeningTest, TheGameBoxOfACollectionSwitchesGamesAndSaveKeepsTheOthers)
+{
+    const std::string second = "(;GM[1]GN[second];B[dd];W[ee])\n";
+    const QString path = record("set.sgf", std::string(kShortGame) + "\n" + second);
+    ASSERT_TRUE(start({path}));
+    auto* box = app->mainFrame().findChild<QComboBox*>(QStringLiteral("GameSwitcher"));
+    ASSERT_NE(box, nullptr);
+    settle();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->currentText(), "game 1 of 2");
+    EXPECT_EQ(box->count(), 2);
+    EXPECT_EQ(app->mainFrame().statusPaneText(StatusBar::Go, 2), "Black: Kuro");
+
+    // Choosing the first game again does nothing; the second is shown.
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    settle();
+    EXPECT_EQ(document().currentGame(), 1u);
+    EXPECT_EQ(box->currentText(), "game 2 of 2");
+    EXPECT_EQ(document().goBoard().stoneAt(4, 4), GoBoard::kWhiteStone);
+
+    // The edited game is saved in its place; the first stays byte for byte.
+    document().current()->comment = "seen";
+    document().setModified(true);
+    ASSERT_TRUE(document().save());
+    const std::string saved = folder.read("set.sgf");
+    EXPECT_EQ(saved.substr(0, std::string(kShortGame).size() + 1), std::string(kShortGame) + "\n");
+    EXPECT_NE(saved.find("C[seen]"), std::string::npos);
+
+    // Back to the first game: a cancelled save question keeps the second.
+    document().setModified(true);
+    dialogs->answers = {MessageAnswer::Cancel};
+    box->setCurrentIndex(0);
+    emit box->activated(0);
+    settle();
+    EXPECT_EQ(document().currentGame(), 1u);
+    EXPECT_EQ(box->currentText(), "game 2 of 2");
+
+    // A file of one game has no box.
+    document().setModified(false);
+    ASSERT_TRUE(app->openFile(record("one.sgf", kShortGame)));
+    settle();
+    EXPECT_FALSE(box->isVisible());
 }
