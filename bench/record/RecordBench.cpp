@@ -110,10 +110,33 @@ void splitLargeRecord(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// Variations nested state.range(0) deep, each inside the last: the time
+// grows with the depth, not with its square.
+void splitDeeplyNestedRecord(benchmark::State& state)
+{
+    const auto depth = static_cast<int>(state.range(0));
+    std::string text = "(;GM[1]";
+    for (int i = 0; i < depth; ++i)
+        text += i % 2 ? "(;W[bb]C[a comment]" : "(;B[aa]C[a comment]";
+    text += std::string(static_cast<std::size_t>(depth) + 1, ')');
+    const auto folder
+        = std::filesystem::temp_directory_path() / ("editor-nested-bench-" + std::to_string(::getpid()));
+    for (auto _ : state) {
+        SplitResult result = splitRecordText(text, folder, 100);
+        benchmark::DoNotOptimize(result.written.size());
+        state.PauseTiming();
+        std::filesystem::remove_all(folder);
+        state.ResumeTiming();
+    }
+    state.counters["levels_per_second"]
+        = benchmark::Counter(static_cast<double>(depth), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 } // namespace
 
 BENCHMARK(readLargeRecord)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(writeLargeRecord)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(splitLargeRecord)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(splitDeeplyNestedRecord)->Arg(8000)->Arg(30000)->Arg(120000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

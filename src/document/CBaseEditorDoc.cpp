@@ -277,10 +277,13 @@ void CBaseEditorDoc::readGame(const fs::path& path, std::size_t index)
         collection_.reset();
 }
 
-bool CBaseEditorDoc::openDocument(const fs::path& path)
+bool CBaseEditorDoc::openDocument(const fs::path& requested)
 {
     if (!saveModified())
         return false;
+    // A copy: the argument may be the document's own file name (reload),
+    // which clearing empties.
+    const fs::path path = requested;
     clearForOpening();
     const bool loaded = load(path);
     if (loaded)

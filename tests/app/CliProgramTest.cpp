@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct Outcome {
     int exitCode;
     std::string out;
     std::string err;
@@ -40,12 +40,12 @@ protected:
     std::string path(const std::string& name) const { return (folder / name).string(); }
 
     // Arguments are file names below the test folder or plain words.
-    Run run(const std::string& arguments)
+    Outcome run(const std::string& arguments)
     {
         const std::string command = "cd '" + folder.string() + "' && '" EDITOR_CLI_PATH "' " + arguments
             + " > stdout.txt 2> stderr.txt";
         const int status = std::system(command.c_str());
-        Run result {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, {}};
+        Outcome result {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, {}};
         result.out = readWholeFile(folder / "stdout.txt").value_or("");
         result.err = readWholeFile(folder / "stderr.txt").value_or("");
         return result;
@@ -60,7 +60,7 @@ TEST_F(CliProgramTest, UsageErrorsExitWithTwo)
 {
     for (const char* arguments : {"", "nonsense", "info", "convert game.sgf", "key", "key a.sgf b.sgf", "find game.sgf",
              "count", "split", "split --limit 5", "--verbose"}) {
-        Run r = run(arguments);
+        Outcome r = run(arguments);
         EXPECT_EQ(r.exitCode, 2) << arguments;
         EXPECT_NE(r.err.find("usage"), std::string::npos) << arguments;
     }
@@ -68,13 +68,13 @@ TEST_F(CliProgramTest, UsageErrorsExitWithTwo)
 
 TEST_F(CliProgramTest, InfoReportsEveryGameAndOnlyTheErrorOfAFileItCannotRead)
 {
-    Run good = run("info game.sgf");
+    Outcome good = run("info game.sgf");
     EXPECT_EQ(good.exitCode, 0);
     EXPECT_EQ(good.out,
         "game.sgf\n  nodes: 7\n  moves: 4\n  variations: 2\n  deepest line: 3 moves\n  code page: UTF-8\n"
         "  warnings:\n    Property 'SZ' not supported.\n");
 
-    Run collection = run("info games.sgf");
+    Outcome collection = run("info games.sgf");
     EXPECT_EQ(collection.exitCode, 0);
     EXPECT_EQ(collection.out,
         "games.sgf\n  games: 2\n"
@@ -86,14 +86,14 @@ TEST_F(CliProgramTest, InfoReportsEveryGameAndOnlyTheErrorOfAFileItCannotRead)
     for (const auto& [name, error] : {std::pair {"folder.sgf", "folder.sgf is a folder, not a file\n"},
              std::pair {"missing.sgf", "cannot open missing.sgf: No such file or directory\n"},
              std::pair {"empty.sgf", "empty.sgf: not a readable game record: no game found\n"}}) {
-        Run r = run(std::string("info ") + name);
+        Outcome r = run(std::string("info ") + name);
         EXPECT_EQ(r.exitCode, 1) << name;
         EXPECT_EQ(r.out, "") << name;
         EXPECT_EQ(r.err, error) << name;
     }
 
     // A partial read is shown with its warnings, and fails.
-    Run partial = run("info partial.sgf game.sgf");
+    Outcome partial = run("info partial.sgf game.sgf");
     EXPECT_EQ(partial.exitCode, 1);
     EXPECT_NE(partial.out.find("partial.sgf\n  nodes: 3\n"), std::string::npos);
     EXPECT_NE(partial.out.find("game.sgf\n  nodes: 7\n"), std::string::npos);
@@ -102,13 +102,13 @@ TEST_F(CliProgramTest, InfoReportsEveryGameAndOnlyTheErrorOfAFileItCannotRead)
 
 TEST_F(CliProgramTest, ConvertWritesStandardFilesAndNothingItCouldNotReadWhole)
 {
-    Run good = run("convert game.sgf out.sgf");
+    Outcome good = run("convert game.sgf out.sgf");
     EXPECT_EQ(good.exitCode, 0);
     EXPECT_EQ(good.out, "out.sgf\n");
     EXPECT_EQ(readWholeFile(folder / "out.sgf"),
         "(;C[start]CA[UTF-8]GM[1]SZ[9];B[cc];W[gg](;B[cg]C[ko here])(;B[gc]))");
 
-    Run collection = run("convert games.sgf all.sgf");
+    Outcome collection = run("convert games.sgf all.sgf");
     EXPECT_EQ(collection.exitCode, 0);
     EXPECT_EQ(readWholeFile(folder / "all.sgf"),
         "(;CA[UTF-8]GM[1]GN[one];B[cc]C[ko])\n(;CA[UTF-8]GM[1]GN[two];B[dd];W[ee]C[ko])\n");
@@ -118,37 +118,37 @@ TEST_F(CliProgramTest, ConvertWritesStandardFilesAndNothingItCouldNotReadWhole)
         EXPECT_EQ(run(arguments).exitCode, 1) << arguments;
         EXPECT_FALSE(fs::exists(folder / "out2.sgf")) << arguments;
     }
-    Run unwritable = run("convert game.sgf no-such-folder/out.sgf");
+    Outcome unwritable = run("convert game.sgf no-such-folder/out.sgf");
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.err.find("no-such-folder"), std::string::npos);
 }
 
 TEST_F(CliProgramTest, SplitKeyFindAndCount)
 {
-    Run split = run("split game.sgf --limit 1");
+    Outcome split = run("split game.sgf --limit 1");
     EXPECT_EQ(split.exitCode, 0);
     EXPECT_EQ(split.out, "game/TopTree.sgf\ngame/Node_1.sgf\ngame/Node_2.sgf\n");
     EXPECT_EQ(run("split folder.sgf").exitCode, 1);
     EXPECT_EQ(run("split games.sgf").exitCode, 1);
     EXPECT_EQ(run("split missing.sgf").exitCode, 1);
 
-    Run key = run("key game.sgf");
+    Outcome key = run("key game.sgf");
     EXPECT_EQ(key.exitCode, 0);
     EXPECT_EQ(key.out.substr(0, 9), "0 root 0\n");
     EXPECT_EQ(run("key partial.sgf").exitCode, 1);
     EXPECT_EQ(run("key missing.sgf").exitCode, 1);
-    Run firstGame = run("key games.sgf");
+    Outcome firstGame = run("key games.sgf");
     EXPECT_EQ(firstGame.exitCode, 0);
     EXPECT_EQ(firstGame.err, "games.sgf holds 2 games; these are the keys of the first\n");
 
-    Run find = run("find games.sgf ko");
+    Outcome find = run("find games.sgf ko");
     EXPECT_EQ(find.exitCode, 0);
     EXPECT_EQ(find.out, "game 1 1:B[cc]\ngame 2 1:B[dd] 2:W[ee]\nmatches: 2\n");
     EXPECT_EQ(run("find partial.sgf ko").exitCode, 1);
     EXPECT_EQ(run("find missing.sgf ko").exitCode, 1);
     EXPECT_EQ(run("find game.sgf :xv").exitCode, 1);
 
-    Run count = run("count game.sgf ko");
+    Outcome count = run("count game.sgf ko");
     EXPECT_EQ(count.exitCode, 0);
     EXPECT_EQ(count.out, "1\n");
     EXPECT_EQ(run("count folder.sgf ko").exitCode, 1);

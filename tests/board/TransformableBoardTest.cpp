@@ -210,12 +210,14 @@ TEST(TransformableBoardTest, ApplyingMovesEveryPointOfEveryNode)
     // Every property that holds points, on a node below the root.
     TestTree tree("(;SZ[5]AB[ab];B[aa]AB[ab]AW[ba]AE[bb]LB[cc:x][ac:y:z]SQ[ad]MA[ae]TR[bd]CR[be]AR[aa:bb]"
                   "LN[ca:cb]DD[da]SL[db]TB[dc]TW[dd]VW[aa:cc])");
+    // The reader expands rectangles; one typed into the tag pane stays one.
+    addTagValue(tree.root, "TW", "aa:bb");
     GoBoard board(5);
     board.toggleMirrorX(); // (x, y) -> (4 - x, y)
     board.applyTransformToTree(tree.root);
     EXPECT_EQ(dumpTree(tree.root),
-        "{t=AB[eb]SZ[5]};B4,0#1{t=AB[eb]AE[db]AR[ea:db]AW[da]CR[de]DD[ba]LB[cc:x][ec:y:z]LN[ca:cb]MA[ee]SL[bb]"
-        "SQ[ed]TB[bc]TR[dd]TW[bd]VW[ea:cc]}");
+        "{t=AB[eb]SZ[5]TW[ea:db]};B4,0#1{t=AB[eb]AE[db]AR[ea:db]AW[da]CR[de]DD[ba]LB[cc:x][ec:y:z]LN[ca:cb]MA[ee]"
+        "SL[bb]SQ[ed]TB[bc]TR[dd]TW[bd]VW[ea][eb][ec][da][db][dc][ca][cb][cc]}");
 }
 
 TEST(TransformableBoardTest, ApplyingDeletesMovesThatWouldLeaveTheBoard)

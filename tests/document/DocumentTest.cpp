@@ -122,7 +122,7 @@ TEST_F(DocumentTest, SiblingsBySizeFollowTheBoundRules)
 
 TEST_F(DocumentTest, SavingGivesBackTheSameBytesAndKeepsTheTitle)
 {
-    const std::string canonical = "(;GM[1]SZ[19];B[PD]C[first];W[DP](;B[QQ])(;B[CC]XX[1]))C[root]";
+    const std::string canonical = "(;C[root]CA[UTF-8]GM[1]SZ[19];B[pd]C[first];W[dp](;B[qq])(;B[cc]XX[1]))";
     fs::path path = write("game.sgf", canonical);
     ASSERT_TRUE(document.openDocument(path));
     run(kNextPiece);
@@ -157,7 +157,7 @@ TEST_F(DocumentTest, ModifiedDocumentsAskBeforeTheyAreReplaced)
     document.setModified(true);
     host.answers = {MessageAnswer::Yes};
     EXPECT_TRUE(document.newDocument());
-    EXPECT_EQ(readWholeFile(second), "(;GM[1];B[BB])");
+    EXPECT_EQ(readWholeFile(second), "(;CA[UTF-8]GM[1];B[bb])");
 }
 
 TEST_F(DocumentTest, PartialReadsAreShownAndNotSavedOverTheFileSilently)
@@ -229,8 +229,14 @@ TEST_F(DocumentTest, ACollectionShowsOneGameAndSavesItInItsPlace)
     ASSERT_TRUE(document.selectGame(2));
     EXPECT_EQ(readTagValues(document.root(), "GN"), std::vector<std::string> {"three"});
     EXPECT_EQ(document.root()->comment, "old root comment");
+    // Reload reads the file again (it once read an emptied file name) and
+    // shows the same game.
+    document.root()->comment = "changed";
+    document.setModified(true);
+    host.answers = {MessageAnswer::Yes};
     EXPECT_TRUE(document.reload());
     EXPECT_EQ(document.currentGame(), 2u);
+    EXPECT_EQ(document.root()->comment, "old root comment");
     EXPECT_FALSE(document.selectGame(3));
 
     // A file of one game is one game.
@@ -275,7 +281,7 @@ TEST_F(DocumentTest, BackupWritesOnlyWhenSomethingChanged)
     EXPECT_FALSE(fs::exists(folder / "game_backup.sgf"));
     document.setModified(true);
     document.backupTick();
-    EXPECT_EQ(readWholeFile(folder / "game_backup.sgf"), "(;GM[1];B[AA])");
+    EXPECT_EQ(readWholeFile(folder / "game_backup.sgf"), "(;CA[UTF-8]GM[1];B[aa])");
     EXPECT_TRUE(document.isModified());
     EXPECT_FALSE(document.isBackupDirty());
 }

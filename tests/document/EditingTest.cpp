@@ -92,39 +92,39 @@ TEST_F(EditingTest, CommandsRewriteTheTree)
         const char* after;
         const char* current;
     };
-    const std::string three = "(;GM[1];B[aa];W[bb];B[cc])";
-    const std::string forks = "(;GM[1];B[aa](;W[bb](;B[cc])(;B[dd])(;B[ee]))(;W[ff]))";
+    const std::string three = "(;CA[UTF-8]GM[1];B[aa];W[bb];B[cc])";
+    const std::string forks = "(;CA[UTF-8]GM[1];B[aa](;W[bb](;B[cc])(;B[dd])(;B[ee]))(;W[ff]))";
     const Case cases[] = {
-        {"a leaf goes without a question", three.c_str(), "cc", kDeletePiece, {}, {}, "(;GM[1];B[AA];W[BB])",
+        {"a leaf goes without a question", three.c_str(), "cc", kDeletePiece, {}, {}, "(;CA[UTF-8]GM[1];B[aa];W[bb])",
             "bb"},
         {"a move with moves below asks", three.c_str(), "bb", kDeletePiece, {MessageAnswer::Yes},
-            {"Do you want to delete sequence from this move?"}, "(;GM[1];B[AA])", "aa"},
+            {"Do you want to delete sequence from this move?"}, "(;CA[UTF-8]GM[1];B[aa])", "aa"},
         {"No keeps the tree", three.c_str(), "bb", kDeletePiece, {MessageAnswer::No},
-            {"Do you want to delete sequence from this move?"}, "(;GM[1];B[AA];W[BB];B[CC])", "bb"},
-        {"one of two variations collapses the fork", "(;GM[1];B[aa](;W[bb];B[cc])(;W[dd]))", "dd",
-            kDeletePiece, {}, {}, "(;GM[1];B[AA];W[BB];B[CC])", "aa"},
-        {"a variation head asks about the branch", "(;GM[1];B[aa](;W[bb])(;W[cc])(;W[dd]))", "^cc",
+            {"Do you want to delete sequence from this move?"}, "(;CA[UTF-8]GM[1];B[aa];W[bb];B[cc])", "bb"},
+        {"one of two variations collapses the fork", "(;CA[UTF-8]GM[1];B[aa](;W[bb];B[cc])(;W[dd]))", "dd",
+            kDeletePiece, {}, {}, "(;CA[UTF-8]GM[1];B[aa];W[bb];B[cc])", "aa"},
+        {"a variation head asks about the branch", "(;CA[UTF-8]GM[1];B[aa](;W[bb])(;W[cc])(;W[dd]))", "^cc",
             kDeletePiece, {MessageAnswer::Yes}, {"Do you want to delete this branch?"},
-            "(;GM[1];B[AA](;W[BB])(;W[DD]))", "aa"},
-        {"all pieces of a move are the nodes of its move number", "(;GM[1];B[aa];B[bb];B[cc])", "cc",
-            kDeleteMove, {}, {}, "(;GM[1];B[AA];B[BB])", "bb"},
-        {"a deleted piece's comment joins the piece before it", "(;GM[1];B[aa];W[bb]C[w];MA[cc]C[mark])", "$",
-            kDeletePiece, {}, {}, "(;GM[1];B[AA];W[BB]C[w\nmark])", "bb"},
-        {"insert a variation head", "(;GM[1];B[aa];W[bb])", "aa", kInsertBranch, {}, {},
-            "(;GM[1];B[AA](;W[BB]))", "bb"},
-        {"remove a variation head, keeping its comment", "(;GM[1];B[aa](;W[bb];B[cc])C[head])", "^bb",
-            kRemoveBranch, {}, {}, "(;GM[1];B[AA];W[BB]C[head];B[CC])", "aa"},
-        {"prune to the current line", forks.c_str(), "dd", kPrune, {}, {}, "(;GM[1];B[AA];W[BB];B[DD])",
+            "(;CA[UTF-8]GM[1];B[aa](;W[bb])(;W[dd]))", "aa"},
+        {"all pieces of a move are the nodes of its move number", "(;CA[UTF-8]GM[1];B[aa];B[bb];B[cc])", "cc",
+            kDeleteMove, {}, {}, "(;CA[UTF-8]GM[1];B[aa];B[bb])", "bb"},
+        {"a deleted piece's comment joins the piece before it", "(;CA[UTF-8]GM[1];B[aa];W[bb]C[w];MA[cc]C[mark])", "$",
+            kDeletePiece, {}, {}, "(;CA[UTF-8]GM[1];B[aa];W[bb]C[w\nmark])", "bb"},
+        {"insert a variation head", "(;CA[UTF-8]GM[1];B[aa];W[bb])", "aa", kInsertBranch, {}, {},
+            "(;CA[UTF-8]GM[1];B[aa](;W[bb]))", "bb"},
+        {"remove a variation head, keeping its comment", "(;CA[UTF-8]GM[1];B[aa](;W[bb];B[cc])C[head])", "^bb",
+            kRemoveBranch, {}, {}, "(;CA[UTF-8]GM[1];B[aa];W[bb]C[head];B[cc])", "aa"},
+        {"prune to the current line", forks.c_str(), "dd", kPrune, {}, {}, "(;CA[UTF-8]GM[1];B[aa];W[bb];B[dd])",
             "dd"},
-        {"prune from a variation head", forks.c_str(), "^ee", kPrune, {}, {}, "(;GM[1];B[AA];W[BB];B[EE])",
+        {"prune from a variation head", forks.c_str(), "^ee", kPrune, {}, {}, "(;CA[UTF-8]GM[1];B[aa];W[bb];B[ee])",
             "ee"},
-        {"delete all comments", "(;GM[1];B[aa]C[a](;W[bb]C[b])C[h](;W[cc]))C[root]", "bb", kDeleteAllComments,
+        {"delete all comments", "(;CA[UTF-8]GM[1];B[aa]C[a](;W[bb]C[b])C[h](;W[cc]))C[root]", "bb", kDeleteAllComments,
             {MessageAnswer::Yes}, {"Are you sure to delete all nodes' comment?"},
-            "(;GM[1];B[AA](;W[BB])(;W[CC]))", "bb"},
-        {"delete all tags", "(;GM[1]SZ[9];B[aa]XX[1];W[bb]YY[2][3])", "bb", kDeleteAllTags,
-            {MessageAnswer::Yes}, {"Are you sure to delete all nodes' tags?"}, "(;GM[1];B[AA];W[BB])", "bb"},
-        {"No keeps the tags", "(;GM[1]SZ[9];B[aa]XX[1])", "aa", kDeleteAllTags, {MessageAnswer::No},
-            {"Are you sure to delete all nodes' tags?"}, "(;GM[1]SZ[9];B[AA]XX[1])", "aa"},
+            "(;CA[UTF-8]GM[1];B[aa](;W[bb])(;W[cc]))", "bb"},
+        {"delete all tags", "(;CA[UTF-8]GM[1]SZ[9];B[aa]XX[1];W[bb]YY[2][3])", "bb", kDeleteAllTags,
+            {MessageAnswer::Yes}, {"Are you sure to delete all nodes' tags?"}, "(;CA[UTF-8]GM[1];B[aa];W[bb])", "bb"},
+        {"No keeps the tags", "(;CA[UTF-8]GM[1]SZ[9];B[aa]XX[1])", "aa", kDeleteAllTags, {MessageAnswer::No},
+            {"Are you sure to delete all nodes' tags?"}, "(;CA[UTF-8]GM[1]SZ[9];B[aa]XX[1])", "aa"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +144,7 @@ TEST_F(EditingTest, CommandsRewriteTheTree)
 
 TEST_F(EditingTest, ReadOnlyModeChangesNothing)
 {
-    const std::string text = "(;GM[1]SZ[9];B[aa]C[x](;W[bb];B[cc])(;W[dd]))";
+    const std::string text = "(;CA[UTF-8]GM[1]SZ[9];B[aa]C[x](;W[bb];B[cc])(;W[dd]))";
     open(text);
     goTo("bb");
     document.setEditMode(false);
@@ -176,7 +176,7 @@ TEST_F(EditingTest, ReadOnlyModeChangesNothing)
 
 TEST_F(EditingTest, RunningJobsProtectTheNodesTheyRunOn)
 {
-    const std::string text = "(;GM[1];B[aa](;W[bb];B[cc]C[x])(;W[dd])(;W[ee]))";
+    const std::string text = "(;CA[UTF-8]GM[1];B[aa](;W[bb];B[cc]C[x])(;W[dd])(;W[ee]))";
     open(text);
     setJobMark(node("cc"), true);
     const std::string before = sgf();
@@ -200,34 +200,34 @@ TEST_F(EditingTest, RunningJobsProtectTheNodesTheyRunOn)
     // Nodes away from the job can still go.
     goTo("ee");
     document.executeCommand(kDeletePiece);
-    EXPECT_EQ(sgf(), "(;GM[1];B[AA](;W[BB];B[CC]C[x])(;W[DD]))");
+    EXPECT_EQ(sgf(), "(;CA[UTF-8]GM[1];B[aa](;W[bb];B[cc]C[x])(;W[dd]))");
     setJobMark(node("cc"), false);
     goTo("bb");
     host.answers = {MessageAnswer::Yes};
     document.executeCommand(kDeletePiece);
-    EXPECT_EQ(sgf(), "(;GM[1];B[AA];W[DD])");
+    EXPECT_EQ(sgf(), "(;CA[UTF-8]GM[1];B[aa];W[dd])");
 }
 
 TEST_F(EditingTest, SaveSubtreeAsAsksForTheNameBeforeItPrunes)
 {
-    open("(;GM[1];B[aa](;W[bb])(;W[cc]))");
+    open("(;CA[UTF-8]GM[1];B[aa](;W[bb])(;W[cc]))");
     goTo("cc");
     document.executeCommand(kSaveSubtreeAs);
-    EXPECT_EQ(sgf(), "(;GM[1];B[AA](;W[BB])(;W[CC]))"); // cancelled: nothing changes
+    EXPECT_EQ(sgf(), "(;CA[UTF-8]GM[1];B[aa](;W[bb])(;W[cc]))"); // cancelled: nothing changes
 
     host.saveFile = folder / "line.sgf";
     document.executeCommand(kSaveSubtreeAs);
-    EXPECT_EQ(readWholeFile(folder / "line.sgf"), "(;GM[1];B[AA];W[CC])");
+    EXPECT_EQ(readWholeFile(folder / "line.sgf"), "(;CA[UTF-8]GM[1];B[aa];W[cc])");
     EXPECT_EQ(document.filePath(), folder / "line.sgf");
     EXPECT_FALSE(document.isModified());
-    EXPECT_EQ(readWholeFile(folder / "game.sgf"), "(;GM[1];B[aa](;W[bb])(;W[cc]))");
+    EXPECT_EQ(readWholeFile(folder / "game.sgf"), "(;CA[UTF-8]GM[1];B[aa](;W[bb])(;W[cc]))");
 }
 
 TEST_F(EditingTest, MarksKeepNodesForQuickReturn)
 {
     ConsoleCapture console;
     debugConsole().attachOutput(&console);
-    open("(;GM[1];B[aa];W[bb];B[cc])");
+    open("(;CA[UTF-8]GM[1];B[aa];W[bb];B[cc])");
     goTo("bb");
     document.executeCommand(kSetMark0 + 3);
     EXPECT_EQ(host.pane(StatusBar::Basic, 6), "Hotkey#: 3");
@@ -255,7 +255,7 @@ TEST_F(EditingTest, PlacingStones)
     document.placeStone(false, 0, 2, 2); // occupied
     document.placeStone(false, 0, 9, 3); // off the board
     document.placeStone(false, 0, -1, -1); // a pass
-    EXPECT_EQ(sgf(), "(;GM[1];B[CC];W[GG];B[])");
+    EXPECT_EQ(sgf(), "(;CA[UTF-8]GM[1];B[cc];W[gg];B[])");
     EXPECT_EQ(static_cast<const MoveNode*>(document.current())->moveNumber, 3);
     EXPECT_TRUE(document.isModified());
     EXPECT_EQ(document.navigation().pathIndex(), 2);
@@ -265,25 +265,25 @@ TEST_F(EditingTest, PlacingStones)
     document.setEditMode(false);
     document.placeStone(false, 0, 6, 6);
     EXPECT_EQ(document.current(), node("gg"));
-    EXPECT_EQ(sgf(), "(;GM[1];B[CC];W[GG];B[])");
+    EXPECT_EQ(sgf(), "(;CA[UTF-8]GM[1];B[cc];W[gg];B[])");
 }
 
 TEST_F(EditingTest, LegalityIsTestedForTheColourPlaced)
 {
     // White stones on b1 and a2 close the corner a1: a black stone there is
     // a suicide, a white one fills White's own eye.
-    open("(;GM[1]SZ[9];B[ee];W[ba];B[ff];W[ab])");
+    open("(;CA[UTF-8]GM[1]SZ[9];B[ee];W[ba];B[ff];W[ab])");
     goTo("ab");
     document.placeStone(false, 0, 0, 0); // Black's turn
     document.placeStone(true, 0, 0, 0);
     EXPECT_EQ(document.current(), node("ab"));
     document.placeStone(true, 1, 0, 0);
-    EXPECT_EQ(sgf(), "(;GM[1]SZ[9];B[EE];W[BA];B[FF];W[AB];W[AA])");
+    EXPECT_EQ(sgf(), "(;CA[UTF-8]GM[1]SZ[9];B[ee];W[ba];B[ff];W[ab];W[aa])");
 }
 
 TEST_F(EditingTest, StepBackRedrawsThePointAsShown)
 {
-    open("(;GM[1]SZ[9];B[ca];W[gg])");
+    open("(;CA[UTF-8]GM[1]SZ[9];B[ca];W[gg])");
     goTo("gg");
     document.board().setRotation(1);
     host.hints.clear();
@@ -303,7 +303,7 @@ TEST_F(EditingTest, MergingAnImportedLine)
     BranchNode* imported = importedTree.get();
     ASSERT_TRUE(parser.parseSgf("(;GM[1];B[aa];W[bb]C[new]XX[other]YY[1];B[cc]C[c]ZZ[2])", imported));
     TrunkMajorMergeTagAndComment policy;
-    const std::string merged = "(;GM[1];B[AA](;W[BB]C[old\nnew]XX[keep]YY[1];B[CC]C[c]ZZ[2])(;W[DD]))";
+    const std::string merged = "(;CA[UTF-8]GM[1];B[aa](;W[bb]C[old\nnew]XX[keep]YY[1];B[cc]C[c]ZZ[2])(;W[dd]))";
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(
             document.mergeTree(imported, document.root(), BaseComparator(), policy), TreeMerger::kMerged);

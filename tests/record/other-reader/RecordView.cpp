@@ -1,16 +1,18 @@
 // record_view FILE [--write OUT]: prints a game record as this editor's
 // reader sees it, for compare.js, which sets it beside what another SGF
-// reader sees. JSON: the charset the record's text is in, and every line of
-// play (root to leaf) as a list of nodes, each node a list of properties
-// [identifier, [value...]] with values as hexadecimal bytes. A node's move
-// is the property B or W ("" for a pass); its comment is C. With --write the
-// record is also written as the editor saves it. Exit code 1 when the record
-// cannot be read completely.
+// reader sees. JSON: for each game of the file, the charset its text is in
+// and every line of play (root to leaf) as a list of nodes, each node a list
+// of properties [identifier, [value...]] with values as hexadecimal bytes. A
+// node's move is the property B or W ("" for a pass); its comment is C. With
+// --write the record is also written as the editor saves it (every game, as
+// editor-cli convert writes them). Exit code 1 when a game cannot be read
+// completely.
 #include "base/FileIo.h"
 #include "record/GameTree.h"
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
 #include "record/RecordCodePage.h"
+#include "record/RecordCollection.h"
 #include "record/SgfPoint.h"
 #include "record/TagTable.h"
 
@@ -106,17 +108,27 @@ int main(int argc, char** argv)
         std::cerr << error << "\n";
         return 1;
     }
+    const RecordCollection games(std::move(*text));
     GoSgfParser parser;
     BranchNode* root = createRoot();
-    const bool complete = parser.parseSgf(*text, root) && !parser.partial();
-    // The charset a reader must decode the text with: what CA names, or what
-    // the reader decided.
-    auto ca = firstNodeValue(*text, "CA", CodePage::Utf8);
-    const std::string charset = ca && codePageFromCharset(*ca) ? *ca : charsetName(parser.codePage());
-    std::cout << "{\"charset\":\"" << charset << "\",\"complete\":" << (complete ? "true" : "false")
-              << ",\"lines\":" << linesJson(root) << "}\n";
+    bool complete = true;
+    std::string written;
+    std::cout << "{\"games\":[";
+    for (std::size_t game = 0; game < games.size(); ++game) {
+        complete = parser.parseSgf(games.game(game), root) && !parser.partial() && complete;
+        // The charset a reader must decode the text with: what CA names, or
+        // what the reader decided.
+        auto ca = firstNodeValue(games.game(game), "CA", CodePage::Utf8);
+        const std::string charset = ca && codePageFromCharset(*ca) ? *ca : charsetName(parser.codePage());
+        std::cout << (game ? "," : "") << "{\"charset\":\"" << charset << "\",\"lines\":" << linesJson(root)
+                  << "}";
+        written += writeSgf(root, GoSgfSerializer());
+        if (games.size() > 1)
+            written += '\n';
+    }
+    std::cout << "],\"complete\":" << (complete ? "true" : "false") << "}\n";
     int exitCode = complete ? 0 : 1;
-    if (argc == 4 && !writeFileAtomically(argv[3], writeSgf(root, GoSgfSerializer()), &error)) {
+    if (argc == 4 && !writeFileAtomically(argv[3], written, &error)) {
         std::cerr << error << "\n";
         exitCode = 1;
     }

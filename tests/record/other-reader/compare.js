@@ -89,36 +89,41 @@ function ourView(file, writeTo) {
   const args = writeTo ? [file, '--write', writeTo] : [file]
   const run = spawnSync(recordView, args, {encoding: 'utf8'})
   if (run.status !== 0) throw new Error(`record_view ${args.join(' ')} failed: ${run.stderr}`)
-  const result = JSON.parse(run.stdout)
-  const decode = hexText => iconv.decode(Buffer.from(hexText, 'hex'), result.charset)
-  const lines = result.lines.map(line =>
-    line.map(properties => {
-      const node = {}
-      for (const [id, values] of properties) node[id] = values.map(decode)
-      return node
-    }))
-  return {charset: result.charset, view: view(lines)}
+  const games = JSON.parse(run.stdout).games.map(game => {
+    const decode = hexText => iconv.decode(Buffer.from(hexText, 'hex'), game.charset)
+    const lines = game.lines.map(line =>
+      line.map(properties => {
+        const node = {}
+        for (const [id, values] of properties) node[id] = values.map(decode)
+        return node
+      }))
+    return {charset: game.charset, view: view(lines)}
+  })
+  return {charsets: games.map(game => game.charset), views: games.map(game => game.view)}
 }
 
-function otherView(file, encoding) {
+// Every line of play of every game, depth first, first variation first: the
+// order this editor lists them in.
+function otherViews(file, encoding) {
   const games = sgf.parseFile(file, encoding ? {encoding} : {})
-  const lines = []
-  const pending = games.slice(0, 1).map(game => [game, []])
-  while (pending.length > 0) {
-    let [node, line] = pending.pop()
-    for (;;) {
-      line = [...line, node.data]
-      if (node.children.length === 1) {
-        node = node.children[0]
-        continue
+  return games.map(game => {
+    const lines = []
+    const pending = [[game, []]]
+    while (pending.length > 0) {
+      let [node, line] = pending.pop()
+      for (;;) {
+        line = [...line, node.data]
+        if (node.children.length === 1) {
+          node = node.children[0]
+          continue
+        }
+        if (node.children.length === 0) lines.push(line)
+        for (let i = node.children.length - 1; i >= 0; --i) pending.push([node.children[i], line])
+        break
       }
-      if (node.children.length === 0) lines.push(line)
-      for (let i = node.children.length - 1; i >= 0; --i) pending.push([node.children[i], line])
-      break
     }
-  }
-  // Depth first, first variation first: the order this editor lists them in.
-  return view(lines)
+    return view(lines)
+  })
 }
 
 function differences(ours, theirs) {
@@ -134,11 +139,13 @@ for (const [dir, standard] of [[standardDir, true], [legacyDir, false]]) {
     const file = path.join(dir, name)
     const written = path.join(workDir, `written-${standard ? 'standard' : 'legacy'}-${name}`)
     const ours = ourView(file, written)
-    const checks = [['as saved by this editor', otherView(written)]]
-    if (standard) checks.unshift(['as it stands', otherView(file, ours.charset)])
+    const checks = [['as saved by this editor', otherViews(written)]]
+    // The other reader decodes the whole file in one charset: the first
+    // game's, as this editor decided it.
+    if (standard) checks.unshift(['as it stands', otherViews(file, ours.charsets[0])])
     for (const [how, theirs] of checks) {
       ++compared
-      const diff = differences(ours.view, theirs)
+      const diff = differences(ours.views, theirs)
       if (diff) {
         ++failures
         console.log(`${name} (${how}) reads differently:\n${diff}`)

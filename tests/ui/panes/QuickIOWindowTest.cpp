@@ -34,7 +34,7 @@ TEST_F(QuickIOTest, ExportWritesTheLineOrTheSubtreeOfTheCurrentNode)
     std::string subtree;
     serializer.writeSubtree(subtree, first->down);
     EXPECT_EQ(quickIo().box().toPlainText().toStdString(), subtree);
-    EXPECT_NE(subtree.find("(;B[CC])"), std::string::npos) << subtree;
+    EXPECT_NE(subtree.find("(;B[cc])"), std::string::npos) << subtree;
 
     quickIo().button(CommandId::kQuickIoClear).click();
     EXPECT_EQ(quickIo().box().toPlainText(), "");
