@@ -310,7 +310,9 @@ void BaseParser::readBody(BranchNode* root)
         switch (token) {
         case SgfToken::Semicolon: {
             sawNode_ = true;
-            if (newVariation || !finishNode(annotated)) {
+            // Properties read between "(" and ";" stay with the node before.
+            const bool folded = finishNode(annotated) && !newVariation;
+            if (!folded) {
                 auto* move = new MoveNode;
                 move->hasStone = false;
                 appendChild(current, move);
@@ -339,9 +341,10 @@ void BaseParser::readBody(BranchNode* root)
                 ++extraOpens;
                 break;
             }
-            if (finishNode(annotated))
+            if (finishNode(annotated)) {
                 current = removeFolded(current);
-            annotated = current;
+                annotated = current;
+            }
             currentFinished_ = true;
             newVariation = true;
             id.clear();

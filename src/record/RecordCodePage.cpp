@@ -78,12 +78,27 @@ std::optional<std::string> firstNodeValue(std::string_view text, std::string_vie
     }
 }
 
+std::optional<std::string> recordCharset(std::string_view text)
+{
+    std::optional<std::string> unconfirmed;
+    for (CodePage rule : {CodePage::Utf8, CodePage::Big5, CodePage::Gbk, CodePage::ShiftJis, CodePage::EucKr}) {
+        auto value = firstNodeValue(text, "CA", rule);
+        auto named = value ? codePageFromCharset(*value) : std::nullopt;
+        if (!named)
+            continue;
+        // Read with the pairs of the charset it names, the node says so.
+        if (*named == rule || (!hasDoubleByteRule(*named) && !hasDoubleByteRule(rule)))
+            return value;
+        if (!unconfirmed)
+            unconfirmed = value;
+    }
+    return unconfirmed;
+}
+
 CodePageChoice detectRecordCodePage(std::string_view text)
 {
-    if (auto charset = firstNodeValue(text, "CA", CodePage::Utf8)) {
-        if (auto named = codePageFromCharset(*charset))
-            return {*named, false};
-    }
+    if (auto charset = recordCharset(text))
+        return {*codePageFromCharset(*charset), false};
     if (isValidUtf8(text))
         return {CodePage::Utf8, false};
     if (!hasBig5BracketPairs(text))

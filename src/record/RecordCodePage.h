@@ -11,6 +11,11 @@
 // no such property. The tokenizer follows codePage's double-byte rule.
 std::optional<std::string> firstNodeValue(std::string_view text, std::string_view id, CodePage codePage);
 
+// The first node's CA value when it names a known charset. The node is read
+// with the byte pairs of that charset: a Big5 comment before CA may hold a
+// character whose second byte is "]".
+std::optional<std::string> recordCharset(std::string_view text);
+
 struct CodePageChoice {
     CodePage codePage = CodePage::Utf8;
     // No CA named the charset and the bytes were neither UTF-8 nor Big5

@@ -164,6 +164,8 @@ TEST_F(SgfReaderTest, RecordsNeverLoseData)
         {"single-byte text without CA keeps its ']'", "(;C[caf\xE9];B[aa];W[bb])", "{c=caf\xE9};B0,0#1;W1,1#2",
             guessed},
         {"Big5 without CA stays Big5", "(;C[\xA4\x5D];B[aa])", "{c=\xA4]};B0,0#1", ""},
+        {"CA after a Big5 value ending in ']' still names the charset", "(;AP[\xA4\x5D]CA[Big5];B[aa])",
+            "{t=AP[\xA4]]CA[Big5]};B0,0#1", notSupported("AP") + notSupported("CA")},
         {"a variation of setup stones stays a variation",
             "(;SZ[9](;B[aa];W[bb])(;AB[cc][dd]C[reference diagram]))",
             "{t=SZ[9]}(;B0,0#1;W1,1#2)(;-#0{c=reference diagram}{t=AB[cc][dd]})", notSupported("SZ")},
@@ -188,6 +190,8 @@ TEST_F(SgfReaderTest, RecordsNeverLoseData)
         {"an empty variation after a kept move", "(;B[aa]()(;W[bb])(;W[cc]))", ";B0,0#1(;W1,1#2)(;W2,2#2)", ""},
         {"nested parentheses without a node", "(;B[aa]((;W[bb]))(;W[cc]))", ";B0,0#1(;W1,1#2)(;W2,2#2)", ""},
         {"marks after the last ')' belong to the root", "(;B[aa])MA[cc]", "{t=MA[cc]};B0,0#1", ""},
+        {"properties between '(' and ';' stay with the node before", "(;B[aa](;W[bb])(C[x]XX[1];W[cc]))",
+            ";B0,0#1(;W1,1#2{c=x}{t=XX[1]})(;W2,2#2)", notSupported("XX")},
         {"marks of the first node without a move belong to the root", "(;GM[1]MA[cc];B[aa])",
             "{t=GM[1]MA[cc]};B0,0#1", ""},
         {"a mark value that is no point is not cut inside a character", "(;CA[Big5];B[aa]MA[\xA4\x40x])",
@@ -216,6 +220,10 @@ TEST_F(SgfReaderTest, CodePageIsDecidedOncePerRecord)
         {"(;C[\xA4\x5D];B[aa])", CodePage::Big5},
         {"(;C[\xB3\x5C];B[aa])", CodePage::Big5},
         {"\xEF\xBB\xBF(;C[\xE4\xB8\xAD])", CodePage::Utf8},
+        // CA after a value whose character ends in "]": the node is read
+        // with the pairs of the charset CA names.
+        {"(;C[\x81\x5D]CA[GBK];B[aa])", CodePage::Gbk},
+        {"(;AP[\xA4\x5D]CA[Big5];B[aa])", CodePage::Big5},
     };
     for (const auto& [text, codePage] : cases) {
         EXPECT_EQ(detectRecordCodePage(text).codePage, codePage) << text;

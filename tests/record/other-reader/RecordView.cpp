@@ -118,8 +118,7 @@ int main(int argc, char** argv)
         complete = parser.parseSgf(games.game(game), root) && !parser.partial() && complete;
         // The charset a reader must decode the text with: what CA names, or
         // what the reader decided.
-        auto ca = firstNodeValue(games.game(game), "CA", CodePage::Utf8);
-        const std::string charset = ca && codePageFromCharset(*ca) ? *ca : charsetName(parser.codePage());
+        const std::string charset = recordCharset(games.game(game)).value_or(charsetName(parser.codePage()));
         std::cout << (game ? "," : "") << "{\"charset\":\"" << charset << "\",\"lines\":" << linesJson(root)
                   << "}";
         written += writeSgf(root, GoSgfSerializer());
