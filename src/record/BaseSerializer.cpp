@@ -140,9 +140,16 @@ std::string writeSgf(BranchNode* root, const BaseSerializer& serializer)
     tags.remove("GM");
     tags.add("GM", std::to_string(serializer.gameType));
     // The charset goes with the file, so that the next read does not have to
-    // guess it again from the bytes.
-    if (!tags.has("CA"))
+    // guess it again from the bytes. A CA that names another known charset
+    // than the one the text is in (one found after the last ")", say) would
+    // make the next read take the bytes apart differently: it is corrected.
+    const std::vector<std::string>* charset = tags.peek("CA");
+    const std::optional<CodePage> named
+        = charset && !charset->empty() ? codePageFromCharset(charset->front()) : std::nullopt;
+    if (!charset || (named && *named != tagCodePage())) {
+        tags.remove("CA");
         tags.add("CA", charsetName(tagCodePage()));
+    }
     commitTags();
     unbindTags(false);
     appendComment(text, root->comment);

@@ -42,6 +42,9 @@ TEST_F(SgfWriterTest, WritesStandardFiles)
         {"(;AB[aa:ab];W[bb])", "(;AB[aa][ab]CA[UTF-8]GM[1];W[bb])"},
         {"(;GM[1];B[a];W[bb])", "(;CA[UTF-8]GM[1];B[a];W[bb])"},
         {"(;CA[latin1]C[\xE9];B[aa])", "(;C[\xE9]CA[latin1]GM[1];B[aa])"},
+        // A CA found after the last ")" names another charset than the one
+        // the text was read in: the file gets the true one.
+        {"(;C[\xA4\x40];B[aa])CA[latin1]", "(;C[\xA4@]CA[Big5]GM[1];B[aa])"},
         {"(;SZ[35];B[Ac];W[zz])", "(;CA[UTF-8]GM[1]SZ[35];B[Ac];W[zz])"},
         {"(;GM[1];B[aa](;W[bb])(;W[cc];B[dd](;W[ee])(;W[ff])))",
             "(;CA[UTF-8]GM[1];B[aa](;W[bb])(;W[cc];B[dd](;W[ee])(;W[ff])))"},
