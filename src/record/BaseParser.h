@@ -88,8 +88,11 @@ protected:
     // Stores a composed value whose parts before (LB) or around (AR, LN) the
     // ":" are points, each point in its file form.
     void storeComposedPoints(const std::string& id, const std::string& value, bool secondIsPoint);
-    // A move property read where no move can be (after the last ")", or
-    // before any node). The value is not taken, and the read is partial.
+    // A move property read where no move can be: after a ")" (the node it
+    // would join is finished, and moves below it are numbered already),
+    // after a "(" before its ";", or before any node. The value is not
+    // taken, and the read is partial.
+    bool moveCannotBeTaken(const BaseNode* node) const { return !node->isMove() || currentFinished_; }
     void refuseMoveOutsideNode(const std::string& id, const std::string& value);
     // The board size named by the first node's SZ (19 without one); it
     // decides what point letters mean.

@@ -47,7 +47,7 @@ void GoSgfParser::onMarkup(const std::string& id, const std::string& value, Base
 
 void GoSgfParser::onMove(const std::string& id, const std::string& value, BaseNode* node)
 {
-    if (!node->isMove()) {
+    if (moveCannotBeTaken(node)) {
         refuseMoveOutsideNode(id, value);
         return;
     }
