@@ -131,8 +131,7 @@ void BaseParser::storePointList(const std::string& id, const std::string& value,
         // VW[] (the whole board) and other values that name no point.
         if (!value.empty())
             warn("Property '" + id + "' value '" + value + "' is not a point; it is kept as it stands.");
-        tags.add(id, value);
-        return;
+        points = std::vector<std::string> {value};
     }
     for (std::string& point : *points) {
         const std::vector<std::string>* listed = tags.peek(id);
@@ -462,9 +461,14 @@ void BaseParser::appendTags(BaseNode* node, TagTable& tags)
         node->tagText = tags.render(codePage_);
     } else {
         TagTable& table = bindTags(node);
-        for (const auto& entry : tags.entries())
-            for (const auto& value : entry.values)
-                table.add(entry.id, value);
+        for (const auto& entry : tags.entries()) {
+            const bool pointList = pointLists_.count(entry.id) > 0;
+            for (const auto& value : entry.values) {
+                const std::vector<std::string>* present = pointList ? table.peek(entry.id) : nullptr;
+                if (!present || std::find(present->begin(), present->end(), value) == present->end())
+                    table.add(entry.id, value);
+            }
+        }
         commitTags();
         unbindTags(false);
     }

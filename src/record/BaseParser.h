@@ -80,8 +80,11 @@ protected:
     void storeTag(const std::string& id, const std::string& value);
     // Stores a property as a tag of the node being read, wherever it is.
     void storeNodeTag(const std::string& id, const std::string& value) { pendingTags_.add(id, value); }
+    // Makes id a point list: storePointList keeps each of its points once per
+    // node, also when the node's values come from several places.
+    void addPointList(const std::string& id) { pointLists_.insert(id); }
     // Stores a point-list value (AB, MA, ...): each point in its file form
-    // (sgfPointLetters), "aa:cc" rectangles expanded, points already listed
+    // (sgfPointLetters), "aa:cc" rectangles expanded, values already listed
     // for the node left out; a value that is no point stays as it is, with
     // a warning. With toRoot the value goes where storeTag puts it.
     void storePointList(const std::string& id, const std::string& value, bool toRoot);
@@ -141,6 +144,7 @@ private:
 
     std::vector<HandlerEntry> handlers_;
     std::set<std::string> gameTypes_;
+    std::set<std::string, std::less<>> pointLists_;
     StatusTextSink* statusSink_ = nullptr;
     std::optional<CodePage> forcedCodePage_;
 

@@ -9,6 +9,8 @@ GoSgfParser::GoSgfParser()
         addHandler(id, static_cast<Handler>(&GoSgfParser::onSetup), true);
     for (const char* id : {"SQ", "SL", "DD", "TB", "TW", "VW", "LB", "AR", "LN"})
         addHandler(id, static_cast<Handler>(&GoSgfParser::onMarkup), true);
+    for (const char* id : {"AB", "AW", "AE", "MA", "TR", "CR", "SQ", "SL", "DD", "TB", "TW", "VW"})
+        addPointList(id);
     addHandler("B", static_cast<Handler>(&GoSgfParser::onMove), true);
     addHandler("W", static_cast<Handler>(&GoSgfParser::onMove), true);
 }

@@ -190,6 +190,10 @@ TEST_F(SgfReaderTest, RecordsNeverLoseData)
         {"an empty variation after a kept move", "(;B[aa]()(;W[bb])(;W[cc]))", ";B0,0#1(;W1,1#2)(;W2,2#2)", ""},
         {"nested parentheses without a node", "(;B[aa]((;W[bb]))(;W[cc]))", ";B0,0#1(;W1,1#2)(;W2,2#2)", ""},
         {"marks after the last ')' belong to the root", "(;B[aa])MA[cc]", "{t=MA[cc]};B0,0#1", ""},
+        {"a mark of the root read twice counts once", "(;TR[dd]MA[zz:];B[aa])TR[dd][ee]MA[zz:]",
+            "{t=MA[zz:]TR[dd][ee]};B0,0#1",
+            "Property 'MA' value 'zz:' is not a point; it is kept as it stands.\n"
+            "Property 'MA' value 'zz:' is not a point; it is kept as it stands.\n"},
         {"properties between '(' and ';' stay with the node before", "(;B[aa](;W[bb])(C[x]XX[1];W[cc]))",
             ";B0,0#1(;W1,1#2{c=x}{t=XX[1]})(;W2,2#2)", notSupported("XX")},
         {"a move after a variation's ')' is not taken", "(;B[a](;C[x];W[bb])W[cc])",
