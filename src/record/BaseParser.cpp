@@ -211,8 +211,8 @@ bool BaseParser::parseSgf(std::string_view text, BranchNode* root)
             warn("The record names no charset (CA) and is neither UTF-8 nor Big5; it is read as "
                  "single-byte text.");
     }
-    if (auto size = firstNodeValue(text_, "SZ", codePage_)) {
-        const std::int64_t value = leadingInt(*size);
+    if (const std::vector<std::string> size = firstNodeValues(text_, "SZ", codePage_); !size.empty()) {
+        const std::int64_t value = leadingInt(size.front());
         if (value >= 1 && value <= 52)
             boardSize_ = static_cast<int>(value);
     }

@@ -4,6 +4,7 @@
 #include "record/GameTree.h"
 #include "record/TagTable.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -140,15 +141,21 @@ std::string writeSgf(BranchNode* root, const BaseSerializer& serializer)
     tags.remove("GM");
     tags.add("GM", std::to_string(serializer.gameType));
     // The charset goes with the file, so that the next read does not have to
-    // guess it again from the bytes. A CA that names another known charset
-    // than the one the text is in (one found after the last ")", say) would
-    // make the next read take the bytes apart differently: it is corrected.
-    const std::vector<std::string>* charset = tags.peek("CA");
-    const std::optional<CodePage> named
-        = charset && !charset->empty() ? codePageFromCharset(charset->front()) : std::nullopt;
-    if (!charset || (named && *named != tagCodePage())) {
-        tags.remove("CA");
-        tags.add("CA", charsetName(tagCodePage()));
+    // guess it again from the bytes: the first value of CA that names a known
+    // charset must name the one the text is in. One that names another (found
+    // after the last ")", say) is corrected; without one, the charset is
+    // added (after a value this program does not know, which stays).
+    const std::string name = charsetName(tagCodePage());
+    std::vector<std::string>* charset = tags.peek("CA") ? tags.values("CA") : nullptr;
+    if (!charset) {
+        tags.add("CA", name);
+    } else {
+        auto known = std::find_if(charset->begin(), charset->end(),
+            [](const std::string& value) { return codePageFromCharset(value).has_value(); });
+        if (known == charset->end())
+            charset->push_back(name);
+        else if (*codePageFromCharset(*known) != tagCodePage())
+            *known = name;
     }
     commitTags();
     unbindTags(false);

@@ -61,33 +61,42 @@ bool hasBig5BracketPairs(std::string_view text)
 
 } // namespace
 
-std::optional<std::string> firstNodeValue(std::string_view text, std::string_view id, CodePage codePage)
+std::vector<std::string> firstNodeValues(std::string_view text, std::string_view id, CodePage codePage)
 {
+    std::vector<std::string> values;
     SgfTokenizer tokenizer(text, codePage);
     if (tokenizer.next() != SgfToken::Open || tokenizer.next() != SgfToken::Semicolon)
-        return std::nullopt;
+        return values;
     std::string current;
     for (;;) {
         SgfToken token = tokenizer.next();
         if (token == SgfToken::Identifier)
             current = tokenizer.tokenText();
         else if (token == SgfToken::Value && current == id)
-            return tokenizer.valueText();
+            values.push_back(tokenizer.valueText());
         else if (token != SgfToken::Value)
-            return std::nullopt;
+            return values;
     }
+}
+
+std::optional<std::string> knownCharset(const std::vector<std::string>& values)
+{
+    for (const std::string& value : values)
+        if (codePageFromCharset(value))
+            return value;
+    return std::nullopt;
 }
 
 std::optional<std::string> recordCharset(std::string_view text)
 {
     std::optional<std::string> unconfirmed;
     for (CodePage rule : {CodePage::Utf8, CodePage::Big5, CodePage::Gbk, CodePage::ShiftJis, CodePage::EucKr}) {
-        auto value = firstNodeValue(text, "CA", rule);
-        auto named = value ? codePageFromCharset(*value) : std::nullopt;
-        if (!named)
+        const std::optional<std::string> value = knownCharset(firstNodeValues(text, "CA", rule));
+        if (!value)
             continue;
         // Read with the pairs of the charset it names, the node says so.
-        if (*named == rule || (!hasDoubleByteRule(*named) && !hasDoubleByteRule(rule)))
+        const CodePage named = *codePageFromCharset(*value);
+        if (named == rule || (!hasDoubleByteRule(named) && !hasDoubleByteRule(rule)))
             return value;
         if (!unconfirmed)
             unconfirmed = value;

@@ -5,16 +5,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The value of a property of the record's first node (CA, SZ), read before
-// the tree: nothing when the text does not start with "(;" or the node has
-// no such property. The tokenizer follows codePage's double-byte rule.
-std::optional<std::string> firstNodeValue(std::string_view text, std::string_view id, CodePage codePage);
+// The values of a property of the record's first node (CA, SZ), read before
+// the tree: none when the text does not start with "(;" or the node has no
+// such property. The tokenizer follows codePage's double-byte rule.
+std::vector<std::string> firstNodeValues(std::string_view text, std::string_view id, CodePage codePage);
 
-// The first node's CA value when it names a known charset. The node is read
-// with the byte pairs of that charset: a Big5 comment before CA may hold a
-// character whose second byte is "]".
+// The first value of the first node's CA that names a known charset. The
+// node is read with the byte pairs of that charset: a Big5 comment before CA
+// may hold a character whose second byte is "]".
 std::optional<std::string> recordCharset(std::string_view text);
+// The first of the values that names a known charset.
+std::optional<std::string> knownCharset(const std::vector<std::string>& values);
 
 struct CodePageChoice {
     CodePage codePage = CodePage::Utf8;

@@ -45,6 +45,8 @@ TEST_F(SgfWriterTest, WritesStandardFiles)
         // A CA found after the last ")" names another charset than the one
         // the text was read in: the file gets the true one.
         {"(;C[\xA4\x40];B[aa])CA[latin1]", "(;C[\xA4@]CA[Big5]GM[1];B[aa])"},
+        // A CA this program does not know stays, followed by the charset.
+        {"(;CA[x-unknown]C[\xA4\x40];B[aa])", "(;C[\xA4@]CA[x-unknown][Big5]GM[1];B[aa])"},
         {"(;SZ[35];B[Ac];W[zz])", "(;CA[UTF-8]GM[1]SZ[35];B[Ac];W[zz])"},
         {"(;GM[1];B[aa](;W[bb])(;W[cc];B[dd](;W[ee])(;W[ff])))",
             "(;CA[UTF-8]GM[1];B[aa](;W[bb])(;W[cc];B[dd](;W[ee])(;W[ff])))"},
