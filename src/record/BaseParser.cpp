@@ -365,8 +365,8 @@ void BaseParser::readBody(BranchNode* root)
             }
             OpenVariation& variation = open.back();
             if (variation.extraOpens > 0) {
+                // Closes a "(" of "((": the place stays where it was.
                 --variation.extraOpens;
-                annotated = current;
             } else {
                 current = variation.head;
                 open.pop_back();
