@@ -357,8 +357,10 @@ void BaseParser::readBody(BranchNode* root)
                     newVariation = false;
                 break;
             }
-            if (finishNode(annotated))
+            if (finishNode(annotated)) {
                 current = removeFolded(current);
+                annotated = current;
+            }
             if (open.empty()) {
                 reader_.rewind(reader_.tokenStart());
                 return;

@@ -194,6 +194,8 @@ TEST_F(SgfReaderTest, RecordsNeverLoseData)
         {"nested parentheses without a node", "(;B[aa]((;W[bb]))(;W[cc]))", ";B0,0#1(;W1,1#2)(;W2,2#2)", ""},
         {"properties after a variation opened with \"((\" go to its first node",
             "(;B[aa]((;W[bb](;B[cc])))C[c])", ";B0,0#1(;W1,1#2{c=c}(;B2,2#3))", ""},
+        {"a node folded at the ')' of a \"((\" is not used again", "(;B[aa]((;W[bb];)B[cc]))",
+            ";B0,0#1(;W1,1#2)", "Move 'B[cc]' outside a node was not read.\n", true, 0, "", true},
         {"... and after a \")\" that closes the extra \"(\" to where it was", "B((;(;))C[c]",
             "(;-#0(;-#0{c=c}))", "Lost starting '('.\nUnexpected char 'EOF'\n"},
         {"marks after the last ')' belong to the root", "(;B[aa])MA[cc]", "{t=MA[cc]};B0,0#1", ""},
