@@ -5,12 +5,18 @@
 
 namespace {
 
+// The name in lower case without its separators; empty when it holds
+// anything but ASCII letters, digits, "-", "_", "." and blanks (then it
+// names no charset, however much of it looks like one).
 std::string normalizedCharset(std::string_view name)
 {
     std::string result;
     for (char c : name) {
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            result += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80 && std::isalnum(byte))
+            result += static_cast<char>(std::tolower(byte));
+        else if (c != '-' && c != '_' && c != '.' && c != ' ')
+            return {};
     }
     return result;
 }

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr const char* kPointLists[] = {"AB", "AE", "AW", "CR", "DD", "MA", "SL", "SQ", "TB", "TR", "TW", "VW"};
+constexpr const char* kPointLists[]
+    = {"AB", "AE", "AW", "CR", "DD", "MA", "SL", "SQ", "TB", "TR", "TW", "VW"};
 constexpr const char* kComposed[] = {"AR", "LB", "LN"};
 constexpr const char* kMarkLists[] = {"BG", "SYM"};
 
@@ -99,9 +100,8 @@ private:
 
 template <typename Ids> bool holdsAny(std::string_view tagText, const Ids& ids)
 {
-    return std::any_of(std::begin(ids), std::end(ids), [&](const char* id) {
-        return tagText.find(std::string(id) + "[") != std::string_view::npos;
-    });
+    return std::any_of(std::begin(ids), std::end(ids),
+        [&](const char* id) { return tagText.find(std::string(id) + "[") != std::string_view::npos; });
 }
 
 } // namespace

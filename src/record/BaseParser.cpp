@@ -144,8 +144,9 @@ void BaseParser::storePointList(const std::string& id, const std::string& value,
 void BaseParser::storeComposedPoints(const std::string& id, const std::string& value, bool secondIsPoint)
 {
     const std::size_t colon = value.find(':');
-    std::optional<SgfPoint> first
-        = colon == std::string::npos ? std::nullopt : parseSgfPoint(std::string_view(value).substr(0, colon), boardSize_);
+    std::optional<SgfPoint> first = colon == std::string::npos
+        ? std::nullopt
+        : parseSgfPoint(std::string_view(value).substr(0, colon), boardSize_);
     std::string rest = colon == std::string::npos ? std::string() : value.substr(colon + 1);
     if (first && secondIsPoint) {
         auto second = parseSgfPoint(rest, boardSize_);
@@ -173,7 +174,8 @@ void BaseParser::showStatus(int pane, const std::string& text)
     if (statusSink_)
         statusSink_->setGoStatusPane(pane, text);
     else
-        debugConsole() << "error , get null" << "\r\n";
+        debugConsole() << "error , get null"
+                       << "\r\n";
 }
 
 void BaseParser::reset()

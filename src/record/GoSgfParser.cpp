@@ -61,8 +61,8 @@ void GoSgfParser::onMove(const std::string& id, const std::string& value, BaseNo
         storeNodeTag(id, value);
         return;
     }
-    const bool passLetters = value.size() == 2 && (value[0] == 't' || value[0] == 'T')
-        && (value[1] == 't' || value[1] == 'T');
+    const bool passLetters
+        = value.size() == 2 && (value[0] == 't' || value[0] == 'T') && (value[1] == 't' || value[1] == 'T');
     if (value.empty() || (passLetters && boardSize() <= 19)) {
         move->color = id[0] == 'B' ? 0 : 1;
         move->x = move->y = -1;

@@ -42,7 +42,8 @@ long long readingDefects(std::string_view text, CodePage codePage)
         const SgfToken token = tokenizer.next();
         if (token == SgfToken::End)
             return defects + (tokenizer.endedInValue() ? 1 : 0);
-        if (token == SgfToken::Unexpected || (token == SgfToken::Value && holdsStructure(tokenizer.valueText())))
+        if (token == SgfToken::Unexpected
+            || (token == SgfToken::Value && holdsStructure(tokenizer.valueText())))
             ++defects;
     }
 }
@@ -90,7 +91,8 @@ std::optional<std::string> knownCharset(const std::vector<std::string>& values)
 std::optional<std::string> recordCharset(std::string_view text)
 {
     std::optional<std::string> unconfirmed;
-    for (CodePage rule : {CodePage::Utf8, CodePage::Big5, CodePage::Gbk, CodePage::ShiftJis, CodePage::EucKr}) {
+    for (CodePage rule :
+        {CodePage::Utf8, CodePage::Big5, CodePage::Gbk, CodePage::ShiftJis, CodePage::EucKr}) {
         const std::optional<std::string> value = knownCharset(firstNodeValues(text, "CA", rule));
         if (!value)
             continue;

@@ -30,7 +30,8 @@ std::string RecordCollection::withGame(std::size_t index, std::string_view writt
 {
     const std::size_t begin = starts_[index];
     std::size_t keptEnd = end(index);
-    while (keptEnd > begin && (text_[keptEnd - 1] == ' ' || (text_[keptEnd - 1] >= '\t' && text_[keptEnd - 1] <= '\r')))
+    while (keptEnd > begin
+        && (text_[keptEnd - 1] == ' ' || (text_[keptEnd - 1] >= '\t' && text_[keptEnd - 1] <= '\r')))
         --keptEnd;
     std::string result = text_.substr(0, begin);
     result += written;

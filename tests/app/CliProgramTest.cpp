@@ -58,8 +58,8 @@ protected:
 
 TEST_F(CliProgramTest, UsageErrorsExitWithTwo)
 {
-    for (const char* arguments : {"", "nonsense", "info", "convert game.sgf", "key", "key a.sgf b.sgf", "find game.sgf",
-             "count", "split", "split --limit 5", "--verbose"}) {
+    for (const char* arguments : {"", "nonsense", "info", "convert game.sgf", "key", "key a.sgf b.sgf",
+             "find game.sgf", "count", "split", "split --limit 5", "--verbose"}) {
         Outcome r = run(arguments);
         EXPECT_EQ(r.exitCode, 2) << arguments;
         EXPECT_NE(r.err.find("usage"), std::string::npos) << arguments;
@@ -78,9 +78,11 @@ TEST_F(CliProgramTest, InfoReportsEveryGameAndOnlyTheErrorOfAFileItCannotRead)
     EXPECT_EQ(collection.exitCode, 0);
     EXPECT_EQ(collection.out,
         "games.sgf\n  games: 2\n"
-        "  game 1:\n    nodes: 2\n    moves: 1\n    variations: 1\n    deepest line: 1 moves\n    code page: UTF-8\n"
+        "  game 1:\n    nodes: 2\n    moves: 1\n    variations: 1\n    deepest line: 1 moves\n    code page: "
+        "UTF-8\n"
         "    warnings:\n      Property 'GN' not supported.\n"
-        "  game 2:\n    nodes: 3\n    moves: 2\n    variations: 1\n    deepest line: 2 moves\n    code page: UTF-8\n"
+        "  game 2:\n    nodes: 3\n    moves: 2\n    variations: 1\n    deepest line: 2 moves\n    code page: "
+        "UTF-8\n"
         "    warnings:\n      Property 'GN' not supported.\n");
 
     for (const auto& [name, error] : {std::pair {"folder.sgf", "folder.sgf is a folder, not a file\n"},

@@ -26,6 +26,9 @@ TEST(CodePageTest, CharsetNamesMapInAnyCase)
         {"US-ASCII", CodePage::SingleByte},
         {"latin", std::nullopt},
         {"nonsense", std::nullopt},
+        // Only a whole name names a charset.
+        {"UTF8\xE6", std::nullopt},
+        {"Big5(x)", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& c : cases)

@@ -216,7 +216,8 @@ TEST(TransformableBoardTest, ApplyingMovesEveryPointOfEveryNode)
     board.toggleMirrorX(); // (x, y) -> (4 - x, y)
     board.applyTransformToTree(tree.root);
     EXPECT_EQ(dumpTree(tree.root),
-        "{t=AB[eb]SZ[5]TW[ea:db]};B4,0#1{t=AB[eb]AE[db]AR[ea:db]AW[da]CR[de]DD[ba]LB[cc:x][ec:y:z]LN[ca:cb]MA[ee]"
+        "{t=AB[eb]SZ[5]TW[ea:db]};B4,0#1{t=AB[eb]AE[db]AR[ea:db]AW[da]CR[de]DD[ba]LB[cc:x][ec:y:z]LN[ca:cb]"
+        "MA[ee]"
         "SL[bb]SQ[ed]TB[bc]TR[dd]TW[bd]VW[ea][eb][ec][da][db][dc][ca][cb][cc]}");
 }
 

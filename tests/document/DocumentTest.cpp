@@ -217,8 +217,8 @@ TEST_F(DocumentTest, ACollectionShowsOneGameAndSavesItInItsPlace)
     document.current()->comment = "edited";
     document.setModified(true);
     ASSERT_TRUE(document.save());
-    EXPECT_EQ(readWholeFile(path),
-        first + "\n\n(;CA[UTF-8]GM[1]GN[two];B[bb];W[cc]C[edited])\r\n" + third + "\n");
+    EXPECT_EQ(
+        readWholeFile(path), first + "\n\n(;CA[UTF-8]GM[1]GN[two];B[bb];W[cc]C[edited])\r\n" + third + "\n");
 
     // Another game only after the question about the changes.
     document.setModified(true);

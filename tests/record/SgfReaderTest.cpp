@@ -241,11 +241,14 @@ TEST_F(SgfReaderTest, CodePageIsDecidedOncePerRecord)
         // with the pairs of the charset CA names.
         {"(;C[\x81\x5D]CA[GBK];B[aa])", CodePage::Gbk},
         {"(;AP[\xA4\x5D]CA[Big5];B[aa])", CodePage::Big5},
+        // A CA value that only looks like a name names nothing.
+        {"(;CA[UTF8\xE6]q];B[aa])", CodePage::Big5},
     };
     for (const auto& [text, codePage] : cases) {
         EXPECT_EQ(detectRecordCodePage(text).codePage, codePage) << text;
         read(text);
         EXPECT_EQ(parser.codePage(), codePage) << text;
+        EXPECT_EQ(checkRoundTrip(text), "");
     }
 }
 

@@ -65,7 +65,6 @@ TEST(SgfTokenizerTest, ByteOrderMarkAndCutOffValues)
     EXPECT_EQ(cut.next(), SgfToken::End);
     EXPECT_TRUE(cut.endedInValue());
     SgfTokenizer whole("C[ends] ", CodePage::Utf8);
-    while (whole.next() != SgfToken::End) {
-    }
+    while (whole.next() != SgfToken::End) { }
     EXPECT_FALSE(whole.endedInValue());
 }

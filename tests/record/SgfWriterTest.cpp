@@ -34,7 +34,8 @@ TEST_F(SgfWriterTest, WritesStandardFiles)
         {"(;SZ[19];B[pd];W[dp])", "(;CA[UTF-8]GM[1]SZ[19];B[pd];W[dp])"},
         {"(;B[PD];W[DP])", "(;CA[UTF-8]GM[1];B[pd];W[dp])"},
         {"(;B[aa])C[note]", "(;C[note]CA[UTF-8]GM[1];B[aa])"},
-        {"(;B[aa](;W[bb])C[first]XX[1](;W[cc]C[x]))", "(;CA[UTF-8]GM[1];B[aa](;W[bb]C[first]XX[1])(;W[cc]C[x]))"},
+        {"(;B[aa](;W[bb])C[first]XX[1](;W[cc]C[x]))",
+            "(;CA[UTF-8]GM[1];B[aa](;W[bb]C[first]XX[1])(;W[cc]C[x]))"},
         {"(;B[aa]C[a\\]b:c\\\\d]LB[cn:a\\:b])", "(;CA[UTF-8]GM[1];B[aa]C[a\\]b:c\\\\d]LB[cn:a:b])"},
         {"(;B[];W[tt])", "(;CA[UTF-8]GM[1];B[];W[])"},
         {"(;B[aa];MA[CC][dd:de];W[bb])", "(;CA[UTF-8]GM[1];B[aa];MA[cc][dd][de];W[bb])"},
@@ -68,8 +69,8 @@ TEST_F(SgfWriterTest, AVariationHeadsCommentAndTagsGoIntoItsFirstNode)
     addTagValue(first, "AA", "3");
     deleteSubtree(second->down);
     second->comment = "empty";
-    EXPECT_EQ(writeSgf(root, serializer),
-        "(;CA[UTF-8]GM[1];B[aa](;W[bb]C[own\nhead]AA[3]XX[1][2])(;C[empty]))");
+    EXPECT_EQ(
+        writeSgf(root, serializer), "(;CA[UTF-8]GM[1];B[aa](;W[bb]C[own\nhead]AA[3]XX[1][2])(;C[empty]))");
 }
 
 TEST_F(SgfWriterTest, ColourOtherThanBlackOrWhiteIsAQuestionMark)

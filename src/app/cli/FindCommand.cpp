@@ -76,7 +76,8 @@ int runSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
     else
         out << count << "\n";
     if (divisionsByZero > 0)
-        err << parsed.file << ": division by zero at " << divisionsByZero << " nodes; those nodes do not match\n";
+        err << parsed.file << ": division by zero at " << divisionsByZero
+            << " nodes; those nodes do not match\n";
     return complete ? 0 : 1;
 }
 

@@ -50,7 +50,8 @@ RecordStats collectStats(const BaseNode* root)
 
 // Prints each distinct line once, in order of first appearance, with its
 // count when it repeats: a large record can log one warning per node.
-void printLines(std::ostream& out, const std::string& indent, const std::string& title, const std::string& text)
+void printLines(
+    std::ostream& out, const std::string& indent, const std::string& title, const std::string& text)
 {
     std::vector<std::pair<std::string, long long>> lines;
     std::map<std::string, std::size_t> index;
