@@ -59,7 +59,7 @@ protected:
 TEST_F(CliProgramTest, UsageErrorsExitWithTwo)
 {
     for (const char* arguments : {"", "nonsense", "info", "convert game.sgf", "key", "key a.sgf b.sgf",
-             "find game.sgf", "count", "split", "split --limit 5", "--verbose"}) {
+             "find game.sgf", "count", "split", "split --limit 5", "run game.sgf", "--verbose"}) {
         Outcome r = run(arguments);
         EXPECT_EQ(r.exitCode, 2) << arguments;
         EXPECT_NE(r.err.find("usage"), std::string::npos) << arguments;

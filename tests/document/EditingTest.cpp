@@ -95,8 +95,8 @@ TEST_F(EditingTest, CommandsRewriteTheTree)
     const std::string three = "(;CA[UTF-8]GM[1];B[aa];W[bb];B[cc])";
     const std::string forks = "(;CA[UTF-8]GM[1];B[aa](;W[bb](;B[cc])(;B[dd])(;B[ee]))(;W[ff]))";
     const Case cases[] = {
-        {"a leaf goes without a question", three.c_str(), "cc", kDeletePiece, {}, {}, "(;CA[UTF-8]GM[1];B[aa];W[bb])",
-            "bb"},
+        {"a leaf goes without a question", three.c_str(), "cc", kDeletePiece, {}, {},
+            "(;CA[UTF-8]GM[1];B[aa];W[bb])", "bb"},
         {"a move with moves below asks", three.c_str(), "bb", kDeletePiece, {MessageAnswer::Yes},
             {"Do you want to delete sequence from this move?"}, "(;CA[UTF-8]GM[1];B[aa])", "aa"},
         {"No keeps the tree", three.c_str(), "bb", kDeletePiece, {MessageAnswer::No},
@@ -108,21 +108,23 @@ TEST_F(EditingTest, CommandsRewriteTheTree)
             "(;CA[UTF-8]GM[1];B[aa](;W[bb])(;W[dd]))", "aa"},
         {"all pieces of a move are the nodes of its move number", "(;CA[UTF-8]GM[1];B[aa];B[bb];B[cc])", "cc",
             kDeleteMove, {}, {}, "(;CA[UTF-8]GM[1];B[aa];B[bb])", "bb"},
-        {"a deleted piece's comment joins the piece before it", "(;CA[UTF-8]GM[1];B[aa];W[bb]C[w];MA[cc]C[mark])", "$",
-            kDeletePiece, {}, {}, "(;CA[UTF-8]GM[1];B[aa];W[bb]C[w\nmark])", "bb"},
+        {"a deleted piece's comment joins the piece before it",
+            "(;CA[UTF-8]GM[1];B[aa];W[bb]C[w];MA[cc]C[mark])", "$", kDeletePiece, {}, {},
+            "(;CA[UTF-8]GM[1];B[aa];W[bb]C[w\nmark])", "bb"},
         {"insert a variation head", "(;CA[UTF-8]GM[1];B[aa];W[bb])", "aa", kInsertBranch, {}, {},
             "(;CA[UTF-8]GM[1];B[aa](;W[bb]))", "bb"},
-        {"remove a variation head, keeping its comment", "(;CA[UTF-8]GM[1];B[aa](;W[bb];B[cc])C[head])", "^bb",
-            kRemoveBranch, {}, {}, "(;CA[UTF-8]GM[1];B[aa];W[bb]C[head];B[cc])", "aa"},
-        {"prune to the current line", forks.c_str(), "dd", kPrune, {}, {}, "(;CA[UTF-8]GM[1];B[aa];W[bb];B[dd])",
-            "dd"},
-        {"prune from a variation head", forks.c_str(), "^ee", kPrune, {}, {}, "(;CA[UTF-8]GM[1];B[aa];W[bb];B[ee])",
-            "ee"},
-        {"delete all comments", "(;CA[UTF-8]GM[1];B[aa]C[a](;W[bb]C[b])C[h](;W[cc]))C[root]", "bb", kDeleteAllComments,
-            {MessageAnswer::Yes}, {"Are you sure to delete all nodes' comment?"},
+        {"remove a variation head, keeping its comment", "(;CA[UTF-8]GM[1];B[aa](;W[bb];B[cc])C[head])",
+            "^bb", kRemoveBranch, {}, {}, "(;CA[UTF-8]GM[1];B[aa];W[bb]C[head];B[cc])", "aa"},
+        {"prune to the current line", forks.c_str(), "dd", kPrune, {}, {},
+            "(;CA[UTF-8]GM[1];B[aa];W[bb];B[dd])", "dd"},
+        {"prune from a variation head", forks.c_str(), "^ee", kPrune, {}, {},
+            "(;CA[UTF-8]GM[1];B[aa];W[bb];B[ee])", "ee"},
+        {"delete all comments", "(;CA[UTF-8]GM[1];B[aa]C[a](;W[bb]C[b])C[h](;W[cc]))C[root]", "bb",
+            kDeleteAllComments, {MessageAnswer::Yes}, {"Are you sure to delete all nodes' comment?"},
             "(;CA[UTF-8]GM[1];B[aa](;W[bb])(;W[cc]))", "bb"},
         {"delete all tags", "(;CA[UTF-8]GM[1]SZ[9];B[aa]XX[1];W[bb]YY[2][3])", "bb", kDeleteAllTags,
-            {MessageAnswer::Yes}, {"Are you sure to delete all nodes' tags?"}, "(;CA[UTF-8]GM[1];B[aa];W[bb])", "bb"},
+            {MessageAnswer::Yes}, {"Are you sure to delete all nodes' tags?"},
+            "(;CA[UTF-8]GM[1];B[aa];W[bb])", "bb"},
         {"No keeps the tags", "(;CA[UTF-8]GM[1]SZ[9];B[aa]XX[1])", "aa", kDeleteAllTags, {MessageAnswer::No},
             {"Are you sure to delete all nodes' tags?"}, "(;CA[UTF-8]GM[1]SZ[9];B[aa]XX[1])", "aa"},
     };
@@ -303,7 +305,8 @@ TEST_F(EditingTest, MergingAnImportedLine)
     BranchNode* imported = importedTree.get();
     ASSERT_TRUE(parser.parseSgf("(;GM[1];B[aa];W[bb]C[new]XX[other]YY[1];B[cc]C[c]ZZ[2])", imported));
     TrunkMajorMergeTagAndComment policy;
-    const std::string merged = "(;CA[UTF-8]GM[1];B[aa](;W[bb]C[old\nnew]XX[keep]YY[1];B[cc]C[c]ZZ[2])(;W[dd]))";
+    const std::string merged
+        = "(;CA[UTF-8]GM[1];B[aa](;W[bb]C[old\nnew]XX[keep]YY[1];B[cc]C[c]ZZ[2])(;W[dd]))";
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(
             document.mergeTree(imported, document.root(), BaseComparator(), policy), TreeMerger::kMerged);
@@ -331,31 +334,31 @@ TEST_F(EditingTest, WindowEditsMarkTheDocumentModifiedAndTellTheViewsOnce)
     };
     const Case cases[] = {
         {"a new comment", [&] { document.editor().setComment(node("aa"), "new"); }, true, kUpdateNodeEdited,
-            "(;GM[1];B[AA]C[new]XA[1];W[BB])"},
+            "(;CA[UTF-8]GM[1];B[aa]C[new]XA[1];W[bb])"},
         {"the same comment", [&] { document.editor().setComment(node("aa"), "old"); }, false, 0,
-            "(;GM[1];B[AA]C[old]XA[1];W[BB])"},
+            "(;CA[UTF-8]GM[1];B[aa]C[old]XA[1];W[bb])"},
         {"a tag added",
             [&] {
                 TagEdit edit(document, node("bb"));
                 addTagValue(node("bb"), "XB", "2");
             },
-            true, kUpdateNodeEdited, "(;GM[1];B[AA]C[old]XA[1];W[BB]XB[2])"},
+            true, kUpdateNodeEdited, "(;CA[UTF-8]GM[1];B[aa]C[old]XA[1];W[bb]XB[2])"},
         {"tags only read",
             [&] {
                 TagEdit edit(document, node("aa"));
                 EXPECT_TRUE(hasTag(node("aa"), "XA"));
                 tagValues(node("aa"), "XA");
             },
-            false, 0, "(;GM[1];B[AA]C[old]XA[1];W[BB])"},
+            false, 0, "(;CA[UTF-8]GM[1];B[aa]C[old]XA[1];W[bb])"},
         {"a value removed and put back",
             [&] {
                 TagEdit edit(document, node("aa"));
                 removeTag(node("aa"), "XA");
                 addTagValue(node("aa"), "XA", "1");
             },
-            false, 0, "(;GM[1];B[AA]C[old]XA[1];W[BB])"},
+            false, 0, "(;CA[UTF-8]GM[1];B[aa]C[old]XA[1];W[bb])"},
         {"the board size", [&] { document.setBoardSize(9); }, true, kUpdateAll,
-            "(;GM[1]SZ[9];B[AA]C[old]XA[1];W[BB])"},
+            "(;CA[UTF-8]GM[1]SZ[9];B[aa]C[old]XA[1];W[bb])"},
     };
     for (const Case& c : cases) {
         open("(;GM[1];B[aa]C[old]XA[1];W[bb])");

@@ -7,37 +7,25 @@
 
 namespace {
 
-// A tree of its own for each read, emptied and deleted on the way out.
+// A tree of its own for each read.
 class ReadTree {
 public:
-    ReadTree()
-        : root_(createRoot())
-    {
-    }
-    ~ReadTree()
-    {
-        clearTree(root_);
-        delete root_;
-    }
-    ReadTree(const ReadTree&) = delete;
-    ReadTree& operator=(const ReadTree&) = delete;
-
     bool read(std::string_view text)
     {
-        const bool ok = parser_.parseSgf(text, root_);
+        const bool ok = parser_.parseSgf(text, root_.get());
         complete_ = ok && !parser_.partial();
-        links_ = checkTreeLinks(root_);
+        links_ = checkTreeLinks(root_.get());
         return ok;
     }
-    std::string write() const { return writeSgf(root_, GoSgfSerializer()); }
-    std::string dump() const { return dumpTree(root_); }
+    std::string write() const { return writeSgf(root_.get(), GoSgfSerializer()); }
+    std::string dump() const { return dumpTree(root_.get()); }
     bool complete() const { return complete_; }
     const std::string& links() const { return links_; }
     const GoSgfParser& parser() const { return parser_; }
 
 private:
     GoSgfParser parser_;
-    BranchNode* root_;
+    TreeRoot root_ = createRoot();
     bool complete_ = false;
     std::string links_;
 };

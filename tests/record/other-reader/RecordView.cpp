@@ -110,7 +110,8 @@ int main(int argc, char** argv)
     }
     const RecordCollection games(std::move(*text));
     GoSgfParser parser;
-    BranchNode* root = createRoot();
+    const TreeRoot tree = createRoot();
+    BranchNode* root = tree.get();
     bool complete = true;
     std::string written;
     std::cout << "{\"games\":[";
@@ -131,7 +132,5 @@ int main(int argc, char** argv)
         std::cerr << error << "\n";
         exitCode = 1;
     }
-    clearTree(root);
-    delete root;
     return exitCode;
 }
