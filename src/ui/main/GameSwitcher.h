@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/DocumentView.h"
+#include "ui/common/DocumentView.h"
 
 #include <QComboBox>
 
