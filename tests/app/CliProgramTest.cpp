@@ -59,7 +59,7 @@ protected:
 TEST_F(CliProgramTest, UsageErrorsExitWithTwo)
 {
     for (const char* arguments : {"", "nonsense", "info", "convert game.sgf", "key", "key a.sgf b.sgf",
-             "find game.sgf", "count", "split", "split --limit 5", "run game.sgf", "--verbose"}) {
+             "find game.sgf", "count", "split", "split --limit 5", "run game.sgf", "replay", "--verbose"}) {
         Outcome r = run(arguments);
         EXPECT_EQ(r.exitCode, 2) << arguments;
         EXPECT_NE(r.err.find("usage"), std::string::npos) << arguments;
@@ -125,7 +125,7 @@ TEST_F(CliProgramTest, ConvertWritesStandardFilesAndNothingItCouldNotReadWhole)
     EXPECT_NE(unwritable.err.find("no-such-folder"), std::string::npos);
 }
 
-TEST_F(CliProgramTest, SplitKeyFindAndCount)
+TEST_F(CliProgramTest, SplitKeyFindCountAndReplay)
 {
     Outcome split = run("split game.sgf --limit 1");
     EXPECT_EQ(split.exitCode, 0);
@@ -154,4 +154,13 @@ TEST_F(CliProgramTest, SplitKeyFindAndCount)
     EXPECT_EQ(count.exitCode, 0);
     EXPECT_EQ(count.out, "1\n");
     EXPECT_EQ(run("count folder.sgf ko").exitCode, 1);
+
+    // A record is no replay log; a folder is no file.
+    for (const char* arguments : {"replay game.sgf", "replay folder.sgf", "replay missing.s3db"}) {
+        Outcome replay = run(arguments);
+        EXPECT_EQ(replay.exitCode, 1) << arguments;
+        EXPECT_FALSE(replay.err.empty()) << arguments;
+    }
+    EXPECT_EQ(
+        readWholeFile(folder / "game.sgf"), "(;GM[1]SZ[9]C[start];B[cc];W[gg](;B[cg]C[ko here])(;B[gc]))");
 }

@@ -127,5 +127,4 @@ TEST_F(SgfWriterTest, SubtreeAndPathTexts)
     EXPECT_TRUE(parser.parseSgf("(;C[top](;B[aa];W[bb])(;B[cc]))", root));
     serializer.writeSubtree(text, root);
     EXPECT_EQ(text, "(;B[aa];W[bb])(;B[cc])");
-
 }
