@@ -180,7 +180,7 @@ std::string QorHandler::buildJobArgument(BaseNode* node)
         return argument;
     }
     std::string path;
-    GoSgfSerializer().writePathTo(path, node);
+    GoSgfSerializer(GoSgfSerializer::PointLetters::Engine).writePathTo(path, node);
     const std::uint64_t key = algorithm_->key(node);
     DatabaseAdaptor& target = adaptor();
     algorithm_->handler().faultInChildren(key);

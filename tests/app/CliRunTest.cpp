@@ -107,8 +107,8 @@ TEST_F(CliRunTest, ARunProvesTheForcedRootWritesTheRecordAndKeepsItsTables)
     EXPECT_NE(summary.find("root: proven: White wins"), std::string::npos) << summary;
     std::optional<std::string> grown = readWholeFile(folder / "grown.sgf");
     ASSERT_TRUE(grown);
-    // The writer escapes ":" in comments.
-    EXPECT_NE(grown->find("Receive Job 1\\: B["), std::string::npos);
+    // The writer leaves ":" in comments as it stands.
+    EXPECT_NE(grown->find("Receive Job 1: B["), std::string::npos);
     EXPECT_NE(grown->find("Total running time is"), std::string::npos);
     EXPECT_TRUE(fs::exists(folder / "log" / "tree_Log.txt"));
 
@@ -367,7 +367,7 @@ TEST_F(CliBrokerRunTest, ARunThroughJlBrokerEndsAsOneThroughLocalWorkers)
     EXPECT_NE(out.str().find("root: proven: White wins"), std::string::npos) << out.str();
     std::optional<std::string> grown = readWholeFile(folder / "grown.sgf");
     ASSERT_TRUE(grown);
-    EXPECT_NE(grown->find("Receive Job 1\\: B["), std::string::npos);
+    EXPECT_NE(grown->find("Receive Job 1: B["), std::string::npos);
     EXPECT_EQ(err.str().find("s3cret-pw"), std::string::npos);
 }
 

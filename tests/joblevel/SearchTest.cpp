@@ -313,7 +313,7 @@ TEST_F(SearchTest, ADispatchAtABusyPositionIsRefusedWithACopyOfTheRecord)
         root->comment.str().find("ERROR: Dispatch error! Current node is running job."), std::string::npos);
     std::optional<std::string> copy = readWholeFile(f.db.folder / "DebugDispatchRunning.sgf");
     ASSERT_TRUE(copy);
-    EXPECT_NE(copy->find(";B[CC]C[Hashkey"), std::string::npos) << *copy;
+    EXPECT_NE(copy->find(";B[cc]C[Hashkey"), std::string::npos) << *copy;
     EXPECT_NE(copy->find("Current node is running job."), std::string::npos);
 }
 

@@ -127,4 +127,9 @@ TEST_F(SgfWriterTest, SubtreeAndPathTexts)
     EXPECT_TRUE(parser.parseSgf("(;C[top](;B[aa];W[bb])(;B[cc]))", root));
     serializer.writeSubtree(text, root);
     EXPECT_EQ(text, "(;B[aa];W[bb])(;B[cc])");
+
+    // The Go engine's job argument keeps upper-case points.
+    const GoSgfSerializer engine(GoSgfSerializer::PointLetters::Engine);
+    engine.writePathTo(text, root->down->down->down);
+    EXPECT_EQ(text, ";B[AA];W[BB]");
 }
