@@ -155,8 +155,9 @@ TEST_F(CliProgramTest, SplitKeyFindCountAndReplay)
     EXPECT_EQ(count.out, "1\n");
     EXPECT_EQ(run("count folder.sgf ko").exitCode, 1);
 
-    // A record is no replay log; a folder is no file.
-    for (const char* arguments : {"replay game.sgf", "replay folder.sgf", "replay missing.s3db"}) {
+    // A folder is no replay log, and a record is never written over itself.
+    EXPECT_EQ(run("replay game.sgf").exitCode, 2);
+    for (const char* arguments : {"replay folder.sgf", "replay missing.s3db"}) {
         Outcome replay = run(arguments);
         EXPECT_EQ(replay.exitCode, 1) << arguments;
         EXPECT_FALSE(replay.err.empty()) << arguments;
