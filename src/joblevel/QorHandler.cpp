@@ -140,19 +140,23 @@ MoveNode* QorHandler::createChild(BaseNode* node, const framework::GameParser& p
 
 void QorHandler::registerNode(BaseNode* node)
 {
-    const framework::BfsNodes::Info* info = algorithm_->nodes().find(node);
-    if (!info)
-        return;
+    if (const framework::BfsNodes::Info* info = algorithm_->nodes().find(node))
+        insertGoPosition(node, info->key, info->baseKey, 0);
+}
+
+bool QorHandler::insertGoPosition(BaseNode* node, std::uint64_t key, std::uint64_t baseKey, int loopDepth)
+{
     DatabaseAdaptor& target = adaptor();
     const std::string full = formatUnsigned(go_bitmap::kFull);
     const int code = target.execute(
         fillStatement("INSERT INTO GoPositions VALUES(%s, %s, %d, '', %s, %s, %s, '', '', '');",
-            {target.keyLiteral(info->key), target.keyLiteral(info->baseKey), formatInt(0), full, formatInt(0),
+            {target.keyLiteral(key), target.keyLiteral(baseKey), formatInt(loopDepth), full, formatInt(0),
                 full}));
     if (code == 0 || target.isDuplicateKey(code))
-        return;
+        return true;
     node->comment += "InsertGoPositionError\r\n";
     algorithm_->saveSnapshot("InsertGoPositionError.sgf");
+    return false;
 }
 
 int QorHandler::expansionLimit(BaseNode* node) const

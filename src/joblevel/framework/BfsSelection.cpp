@@ -53,13 +53,17 @@ MoveNode* CommonBfsModules::childFromTable(BaseNode* parent, const BfsStatements
     for (const KeyMove& candidate : gameHandler_->candidateMoves(parent))
         moves.push_back(candidate);
     for (const KeyMove& move : moves) {
-        if (gameHandler_->childKey(parent, move) != child.key)
+        const std::optional<std::uint64_t> baseKey
+            = gameHandler_->storedChildBaseKey(parent, move, child.key);
+        if (!baseKey)
             continue;
         MoveNode* made = appendMove(parent, colourToMove(parent), move.stones[0]);
         appendComment(made, "Create node from database.\r\nHashkey: " + formatUnsigned(child.key) + "\r\n");
+        if (*baseKey != child.key)
+            appendComment(made, "Loop hashkey: " + formatUnsigned(child.key) + "\r\n");
         BfsTag tag;
         tag.setUnsigned(BfsTag::kKey, child.key);
-        tag.setUnsigned(BfsTag::kBaseKey, child.key);
+        tag.setUnsigned(BfsTag::kBaseKey, *baseKey);
         tag.setNumber(BfsTag::kMoveCount, child.moveCount);
         nodes_.store(made, tag);
         nodeAdded(made);

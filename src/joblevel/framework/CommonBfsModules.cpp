@@ -96,6 +96,14 @@ bool CommonBfsModules::preparePath()
     return true;
 }
 
+void CommonBfsModules::replaceRoot(BaseNode* node)
+{
+    root_ = node;
+    lineKeys_.clear();
+    for (BaseNode* n : lineOfPlay(root_))
+        lineKeys_.push_back(key(n));
+}
+
 bool CommonBfsModules::canDispatchMore() const
 {
     return settings_.maxCores <= 0 || runningJobs_ < settings_.maxCores;

@@ -84,6 +84,10 @@ public:
     MoveNode* lastResultNode() const { return lastResultNode_; }
     // Told about every node the search adds to the game tree.
     void setNodeAddedCallback(std::function<void(MoveNode*)> callback) { nodeAdded_ = std::move(callback); }
+    // A node the game handler added to the game tree.
+    void nodeAdded(MoveNode* node);
+    // The run goes on from node (a copy of the root in a loop) as its root.
+    void replaceRoot(BaseNode* node);
 
 private:
     // The node reached below parent by the stored child; made from its
@@ -102,7 +106,6 @@ private:
     std::vector<BaseNode*> editorParents(BaseNode* node);
     std::vector<std::uint64_t> lineKeys() const { return lineKeys_; }
     void appendComment(BaseNode* node, const std::string& text);
-    void nodeAdded(MoveNode* node);
 
     BfsSettings settings_;
     Integrator* integrator_ = nullptr;
