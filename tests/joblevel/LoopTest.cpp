@@ -125,6 +125,16 @@ TEST_F(LoopTest, LoopRecordsOfResults)
         f.count("SELECT WinValue + StopExpanding FROM Positions WHERE Hashkey = " + literal(aBase) + ";"), 0);
     EXPECT_EQ(f.edge(a, "MoveCount"), "1");
     EXPECT_NE(a->comment.str().find("Loop hashkey: " + std::to_string(f.key(a))), std::string::npos);
+    // Made again from the tables, the node finds its move through the copy's
+    // loop depth and keeps the base key apart.
+    const std::uint64_t copyKey = f.key(a);
+    deleteNode(a, true);
+    go().loadChildren(root, false);
+    a = childAt(root, {0, 0});
+    ASSERT_TRUE(a);
+    EXPECT_EQ(f.key(a), copyKey);
+    EXPECT_EQ(baseKey(a), aBase);
+    EXPECT_NE(a->comment.str().find("Loop hashkey: " + std::to_string(copyKey)), std::string::npos);
 
     // Four points of depth 1 not from the child's move: the position after
     // three of them joins the list of the job's position. A loop of one
