@@ -1,5 +1,7 @@
 #include "board/BoardPoint.h"
 
+#include <algorithm>
+
 namespace {
 
 int setupCoordinate(char c)
@@ -27,6 +29,25 @@ std::optional<BoardPoint> parseSetupPoint(std::string_view text)
     if (x < 0 || y < 0)
         return std::nullopt;
     return BoardPoint {x, y};
+}
+
+std::vector<BoardPoint> parsePointList(std::string_view text)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        if (auto point = parseSetupPoint(text))
+            return {*point};
+        return {};
+    }
+    const auto first = parseSetupPoint(text.substr(0, colon));
+    const auto last = parseSetupPoint(text.substr(colon + 1));
+    if (!first || !last)
+        return {};
+    std::vector<BoardPoint> points;
+    for (int y = std::min(first->y, last->y); y <= std::max(first->y, last->y); ++y)
+        for (int x = std::min(first->x, last->x); x <= std::max(first->x, last->x); ++x)
+            points.push_back({x, y});
+    return points;
 }
 
 std::optional<BoardPoint> parseMarkPoint(std::string_view text)

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -88,14 +90,16 @@ void GoBoard::setPosition(BaseNode* node)
     endKo();
     if (!node)
         return;
-    const BaseNode* top = node;
-    while (top->up)
-        top = top->up;
-    if (top->isRoot()) {
-        placeSetupStones(top, "AW", kWhiteStone);
-        placeSetupStones(top, "AB", kBlackStone);
-    }
-    for (MoveNode* move : movesOfPath(node)) {
+    std::vector<BaseNode*> path;
+    for (BaseNode* n = node; n; n = n->up)
+        path.push_back(n);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        BaseNode* n = *it;
+        if (placeSetupStones(n))
+            endKo();
+        MoveNode* move = asStoneMove(n);
+        if (!move)
+            continue;
         if (fallsOffBoard(*move))
             setOffBoard(true);
         placeMove(*move);
@@ -253,16 +257,29 @@ void GoBoard::endKo()
     ko_ = kPassPoint;
 }
 
-void GoBoard::placeSetupStones(const BaseNode* root, const char* id, int value)
+bool GoBoard::placeSetupStones(const BaseNode* node)
 {
-    for (const std::string& text : readTagValues(root, id)) {
-        std::optional<BoardPoint> point = parseSetupPoint(text);
-        if (!point || !isOnBoard(point->x, point->y))
-            continue;
-        BoardCell* c = mutableCell(point->x, point->y);
-        c->state = value;
-        c->node = nullptr;
+    // Most nodes carry no setup; their tags are not parsed for it.
+    const std::string_view text = node->tagText.view();
+    const bool mayHaveSetup = hasCachedTags(node) || text.find("AB[") != std::string_view::npos
+        || text.find("AW[") != std::string_view::npos || text.find("AE[") != std::string_view::npos;
+    if (!mayHaveSetup)
+        return false;
+    bool placed = false;
+    const std::pair<const char*, int> setups[] = {{"AE", 0}, {"AW", kWhiteStone}, {"AB", kBlackStone}};
+    for (const auto& [id, value] : setups) {
+        for (const std::string& list : readTagValues(node, id)) {
+            for (const BoardPoint& p : parsePointList(list)) {
+                if (!isOnBoard(p.x, p.y))
+                    continue;
+                BoardCell* c = mutableCell(p.x, p.y);
+                c->state = value;
+                c->node = nullptr;
+                placed = true;
+            }
+        }
     }
+    return placed;
 }
 
 void GoBoard::markHints(BaseNode* node)
@@ -307,7 +324,9 @@ void GoBoard::markHintChain(MoveNode* first)
             continue;
         if (move->color != first->color || move->moveNumber != first->moveNumber)
             return;
-        if (isOnBoard(move->x, move->y) || move->isPass()) {
+        // A stone set up in between may still stand on the point: the
+        // hint does not hide it.
+        if ((isOnBoard(move->x, move->y) && stoneAt(move->x, move->y) == 0) || move->isPass()) {
             BoardCell* c = mutableCell(move->x, move->y);
             c->state = value | kHintBit;
             c->node = move;

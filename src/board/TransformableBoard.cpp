@@ -170,14 +170,15 @@ bool TransformableBoard::canTransformView(const BaseNode* current)
 
 void TransformableBoard::applyTransformToTree(BranchNode* root)
 {
-    transformSetupStones(root, "AB");
-    transformSetupStones(root, "AW");
     std::vector<MoveNode*> cuts;
     std::vector<BaseNode*> pending {root};
     while (!pending.empty()) {
         BaseNode* n = pending.back();
         pending.pop_back();
         for (; n; n = n->down) {
+            for (const char* id : {"AB", "AW", "AE", "TR", "CR", "MA", "SQ"})
+                transformPointLists(n, id);
+            transformLabels(n);
             transformMarkPoints(n, "SYM");
             transformMarkPoints(n, "BG");
             if (!n->isMove()) {
@@ -205,24 +206,54 @@ void TransformableBoard::applyTransformToTree(BranchNode* root)
     resetTransform();
 }
 
-void TransformableBoard::transformSetupStones(BranchNode* root, const char* id)
+void TransformableBoard::transformPointLists(BaseNode* node, const char* id)
 {
-    if (readTagValues(root, id).empty())
+    if (readTagValues(node, id).empty())
         return;
-    std::vector<std::string>* values = tagValues(root, id);
+    std::vector<std::string>* values = tagValues(node, id);
     std::vector<std::string> kept;
     for (const std::string& value : *values) {
-        std::optional<BoardPoint> point = parseSetupPoint(value);
-        if (!point || !isOnBoard(point->x, point->y)) {
+        // A rectangle does not stay one under every transformation: its
+        // points are written one by one.
+        const std::vector<BoardPoint> points = parsePointList(value);
+        if (points.empty() || (points.size() == 1 && !isOnBoard(points[0].x, points[0].y))) {
             kept.push_back(value);
             continue;
         }
-        BoardPoint shown = transformForward(*point);
+        for (const BoardPoint& point : points) {
+            if (!isOnBoard(point.x, point.y))
+                continue;
+            BoardPoint shown = transformForward(point);
+            if (!isOnBoard(shown.x, shown.y))
+                continue;
+            std::string text {static_cast<char>((isLowerCase(value[0]) ? 'a' : 'A') + shown.x),
+                static_cast<char>((isLowerCase(value[1]) ? 'a' : 'A') + shown.y)};
+            kept.push_back(std::move(text));
+        }
+    }
+    *values = std::move(kept);
+    commitTags();
+}
+
+void TransformableBoard::transformLabels(BaseNode* node)
+{
+    if (readTagValues(node, "LB").empty())
+        return;
+    std::vector<std::string>* values = tagValues(node, "LB");
+    std::vector<std::string> kept;
+    for (std::string& value : *values) {
+        const std::optional<BoardPoint> point
+            = value.size() > 2 && value[2] == ':' ? parseSetupPoint(value.substr(0, 2)) : std::nullopt;
+        if (!point || !isOnBoard(point->x, point->y)) {
+            kept.push_back(std::move(value));
+            continue;
+        }
+        const BoardPoint shown = transformForward(*point);
         if (!isOnBoard(shown.x, shown.y))
             continue;
-        std::string text {static_cast<char>((isLowerCase(value[0]) ? 'a' : 'A') + shown.x),
-            static_cast<char>((isLowerCase(value[1]) ? 'a' : 'A') + shown.y)};
-        kept.push_back(std::move(text));
+        value[0] = static_cast<char>((isLowerCase(value[0]) ? 'a' : 'A') + shown.x);
+        value[1] = static_cast<char>((isLowerCase(value[1]) ? 'a' : 'A') + shown.y);
+        kept.push_back(std::move(value));
     }
     *values = std::move(kept);
     commitTags();

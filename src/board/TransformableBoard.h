@@ -62,9 +62,9 @@ public:
     // would be shown off it is deleted with everything below it (and its
     // variation head when it was the first move of a variation). Moves that
     // are off the board to begin with, passes and nodes without a stone keep
-    // their points. The root's setup stones (AB, AW) and the mark points
-    // (SYM, BG) of every node are transformed too; those that would be off
-    // the board are dropped. The caller rebuilds the grid afterwards, since
+    // their points. The setup points (AB, AW, AE), the marks (TR, CR, MA,
+    // SQ, LB, SYM, BG) of every node are transformed too; those that would
+    // be off the board are dropped. The caller rebuilds the grid afterwards, since
     // nodes the grid points to may be gone.
     void applyTransformToTree(BranchNode* root);
 
@@ -77,7 +77,8 @@ protected:
     void setOffBoard(bool offBoard) { offBoard_ = offBoard; }
 
 private:
-    void transformSetupStones(BranchNode* root, const char* id);
+    void transformPointLists(BaseNode* node, const char* id);
+    void transformLabels(BaseNode* node);
     void transformMarkPoints(BaseNode* node, const char* id);
 
     int rotation_ = 0;

@@ -10,7 +10,10 @@
 #include "record/BaseSerializer.h"
 #include "record/TagTable.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -21,6 +24,44 @@ std::string formatPane(const char* format, long long value)
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, value);
     return buffer;
+}
+
+// The reader's log in a few lines for a message box: a line repeated many
+// times is shown once with its count, and only the first kSummaryLines
+// different lines are listed.
+constexpr std::size_t kSummaryLines = 8;
+
+std::string summarizeLog(const std::string& log)
+{
+    std::vector<std::pair<std::string, int>> lines;
+    std::size_t start = 0;
+    while (start < log.size()) {
+        std::size_t end = log.find('\n', start);
+        if (end == std::string::npos)
+            end = log.size();
+        std::string line = log.substr(start, end - start);
+        start = end + 1;
+        if (line.empty())
+            continue;
+        auto seen = std::find_if(
+            lines.begin(), lines.end(), [&](const auto& entry) { return entry.first == line; });
+        if (seen != lines.end())
+            ++seen->second;
+        else
+            lines.emplace_back(std::move(line), 1);
+    }
+    std::string summary;
+    for (std::size_t i = 0; i < lines.size() && i < kSummaryLines; ++i) {
+        summary += lines[i].first;
+        if (lines[i].second > 1)
+            summary += " (" + std::to_string(lines[i].second) + " times)";
+        summary += '\n';
+    }
+    if (lines.size() > kSummaryLines)
+        summary += "... and " + std::to_string(lines.size() - kSummaryLines) + " other messages.\n";
+    if (!summary.empty())
+        summary += "The reader's full log is in the console.\n";
+    return summary;
 }
 
 } // namespace
@@ -179,6 +220,11 @@ std::string CBaseEditorDoc::title() const
     return modified_ ? name + " *" : name;
 }
 
+fs::path CBaseEditorDoc::suggestedSavePath() const
+{
+    return filePath_.empty() ? fs::path("Untitled.sgf") : filePath_;
+}
+
 void CBaseEditorDoc::updateTitle()
 {
     if (host_)
@@ -251,11 +297,14 @@ bool CBaseEditorDoc::load(const fs::path& path)
         debugConsole() << "parse failed : " << parser_.log() << "\r\n";
     partialRead_ = !parsed || parser_.partial();
     if (partialRead_) {
+        if (parsed)
+            debugConsole() << parser_.log() << "\r\n";
         ask("Open",
             "Only part of " + path.filename().string()
                 + " could be read; the rest of the file is not shown.\n\n"
                   "Saving will not replace the file with this part unless you confirm it.\n\n"
-                + parser_.errorText() + (parser_.errorText().empty() ? "" : "\n") + parser_.log(),
+                + parser_.errorText() + (parser_.errorText().empty() ? "" : "\n")
+                + summarizeLog(parser_.log()),
             MessageButtons::Ok, MessageIcon::Warning);
     }
     return true;
@@ -330,7 +379,7 @@ bool CBaseEditorDoc::writeTo(const fs::path& path)
 bool CBaseEditorDoc::save()
 {
     if (filePath_.empty()) {
-        auto chosen = host_ ? host_->chooseSaveFile(title()) : std::nullopt;
+        auto chosen = host_ ? host_->chooseSaveFile(suggestedSavePath().string()) : std::nullopt;
         return chosen && saveAs(*chosen);
     }
     if (partialRead_
@@ -417,7 +466,7 @@ void CBaseEditorDoc::registerCommands()
     commands_.add(
         kSaveAs,
         [this] {
-            if (auto path = host_ ? host_->chooseSaveFile(title()) : std::nullopt)
+            if (auto path = host_ ? host_->chooseSaveFile(suggestedSavePath().string()) : std::nullopt)
                 saveAs(*path);
         },
         [] { return true; });

@@ -66,6 +66,9 @@ public:
     // The last open read only part of the file.
     bool partialRead() const { return partialRead_; }
     std::string title() const;
+    // The file Save As proposes: the record's own file, or "Untitled.sgf"
+    // for a record that has none.
+    std::filesystem::path suggestedSavePath() const;
 
     bool isModified() const { return modified_; }
     virtual void setModified(bool modified);

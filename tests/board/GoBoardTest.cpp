@@ -150,23 +150,39 @@ TEST(GoBoardTest, HintCellsCountAsEmptyForEveryRule)
     EXPECT_EQ(board.cell(2, 0)->node, nullptr);
 }
 
-TEST(GoBoardTest, SetupStonesComeOnlyFromTheRoot)
+TEST(GoBoardTest, SetupStonesOfEveryNodeOfThePathArePlaced)
 {
-    TestTree tree("(;SZ[7]AW[aa][zz]AB[bb][aa][x];B[cc]AB[dd]AW[ee])");
+    // Problem collections and diagrams set stones up below the root: AB/AW
+    // beside a move, and AE clearing a rectangle before the move of its node.
+    TestTree tree("(;SZ[7]AW[aa][zz]AB[bb][aa][x];B[cc]AB[dd]AW[ee];W[bb]AE[bb:cc])");
     GoBoard board(7);
-    board.setPosition(tree.mainLineEnd());
+    BaseNode* moveWithSetup = tree.root->down;
+    board.setPosition(moveWithSetup);
     // AB comes after AW, so (0, 0) ends black; off-board and malformed
-    // values are ignored; AB/AW of a move node are not placed.
+    // values are ignored; the next move's hint does not hide the stone that
+    // its own node's setup takes away first.
     EXPECT_EQ(boardText(board),
         "X......\n"
         ".X.....\n"
         "..X....\n"
-        ".......\n"
-        ".......\n"
+        "...X...\n"
+        "....O..\n"
         ".......\n"
         ".......\n");
     EXPECT_EQ(board.cell(0, 0)->node, nullptr);
-    EXPECT_EQ(board.cell(2, 2)->node, tree.mainLineEnd());
+    EXPECT_EQ(board.cell(2, 2)->node, moveWithSetup);
+
+    board.setPosition(tree.mainLineEnd());
+    EXPECT_EQ(boardText(board),
+        "X......\n"
+        ".O.....\n"
+        ".......\n"
+        "...X...\n"
+        "....O..\n"
+        ".......\n"
+        ".......\n");
+    // The rules see the same position: the cleared point is free again.
+    EXPECT_TRUE(board.isLegalMove(1, 2, 2));
 }
 
 TEST(GoBoardTest, MovesOffTheBoardAreIgnoredOnEverySize)

@@ -192,6 +192,7 @@ TEST(TransformableBoardTest, ApplyingRewritesSetupStonesAndMarks)
     TestTree tree;
     tree.root->tagText = "AB[aa][Ab][zz][x]AW[ee]BG[0x00ff00][EA]SYM[A,0x0000ff][AA,CB,,ZZ]SZ[5]";
     MoveNode* move = play(tree.root, 0, 0, 1);
+    move->tagText = "AB[ba]AE[aa:ab]";
     GoBoard board(5);
     // One quarter turn maps (x, y) to (y, 4 - x).
     board.setRotation(1);
@@ -203,6 +204,10 @@ TEST(TransformableBoardTest, ApplyingRewritesSetupStonesAndMarks)
     EXPECT_EQ(readTagValues(tree.root, "BG"), (std::vector<std::string> {"0x00ff00", "AA"}));
     EXPECT_EQ(move->x, 1);
     EXPECT_EQ(move->y, 4);
+    // Setup points below the root turn with the board too, a rectangle
+    // point by point.
+    EXPECT_EQ(readTagValues(move, "AB"), (std::vector<std::string> {"ad"}));
+    EXPECT_EQ(readTagValues(move, "AE"), (std::vector<std::string> {"ae", "be"}));
 }
 
 TEST(TransformableBoardTest, ApplyingDeletesMovesThatWouldLeaveTheBoard)

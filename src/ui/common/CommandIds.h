@@ -52,6 +52,10 @@ constexpr int kBoardSize19 = 1168;
 constexpr int kBoardSize25 = 1169;
 constexpr int kBoardSize35 = 1170;
 constexpr int kStonePictures = 1172;
+// A pass by the side to move (a number of this program's own).
+constexpr int kPass = 34201;
+// The root's game information (a number of this program's own).
+constexpr int kGameInfo = 34202;
 constexpr int kStoneNumberFont = 33012;
 constexpr int kCoordinateFont = 33013;
 constexpr int kBoardColour = 33014;

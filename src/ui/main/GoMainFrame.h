@@ -14,6 +14,7 @@ class BaseParser;
 class BaseSerializer;
 class BaseTabWindow;
 class DocumentView;
+class GameInfoCommands;
 class GoBoardView;
 class GoTreeView;
 class SearchCommandTarget;
@@ -97,6 +98,7 @@ private:
     GoTreeView* treeView_;
     std::unique_ptr<SearchCommandTarget> searchTarget_;
     std::unique_ptr<SimulationLogCommands> simulationLogTarget_;
+    std::unique_ptr<GameInfoCommands> gameInfoTarget_;
     StatusBarGo* goStatusBar_;
     std::vector<DocumentView*> views_;
     QTimer backupTimer_;
