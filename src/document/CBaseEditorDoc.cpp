@@ -5,6 +5,7 @@
 #include "document/CommandIds.h"
 #include "document/DocumentEditor.h"
 #include "document/DocumentNavigation.h"
+#include "document/DocumentObserver.h"
 #include "document/DocumentSearch.h"
 #include "record/BaseParser.h"
 #include "record/BaseSerializer.h"
@@ -182,6 +183,8 @@ void CBaseEditorDoc::goToNode(BaseNode* node, bool refreshViews, bool treeChange
         notify(UpdateHint {kUpdateTreeChanged});
     if (host_)
         host_->currentNodeChanged(current_);
+    if (observer_)
+        observer_->currentNodeChanged(current_, refreshViews);
 }
 
 void CBaseEditorDoc::writeStatus()
@@ -251,6 +254,8 @@ void CBaseEditorDoc::setEditMode(bool editMode)
 
 void CBaseEditorDoc::deleteContents()
 {
+    if (observer_)
+        observer_->contentsDeleting();
     flushAllTags();
     clearTree(root());
     navigation_->clear();
@@ -326,6 +331,8 @@ bool CBaseEditorDoc::openDocument(const fs::path& path)
     if (loaded)
         filePath_ = path;
     treeLoaded();
+    if (observer_)
+        observer_->treeLoaded(loaded);
     goToNode(startingNode(), true, true);
     backupDirty_ = false;
     updateTitle();
@@ -344,6 +351,8 @@ bool CBaseEditorDoc::newDocument()
     setTagCodePage(codePage_);
     setModified(false);
     treeLoaded();
+    if (observer_)
+        observer_->treeLoaded(false);
     setEditMode(true);
     goToNode(startingNode(), true, true);
     backupDirty_ = false;

@@ -17,6 +17,7 @@ class BaseParser;
 class BaseSerializer;
 class DocumentEditor;
 class DocumentNavigation;
+class DocumentObserver;
 class DocumentSearch;
 
 // The document: one game tree and its current node, the file the tree came
@@ -36,6 +37,8 @@ public:
 
     void setHost(DocumentHost* host);
     DocumentHost* host() const { return host_; }
+    // Not owned; null for none. It must stay alive while it is set.
+    void setObserver(DocumentObserver* observer) { observer_ = observer; }
 
     BranchNode* root() const { return root_.get(); }
     BaseNode* current() const { return current_; }
@@ -154,6 +157,7 @@ private:
     BaseParser& parser_;
     BaseSerializer& serializer_;
     DocumentHost* host_ = nullptr;
+    DocumentObserver* observer_ = nullptr;
     bool editMode_ = true;
     bool backupDirty_ = false;
     bool modified_ = false;

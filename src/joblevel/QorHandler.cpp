@@ -135,7 +135,15 @@ std::unique_ptr<framework::GameParser> QorHandler::makeParser()
 
 MoveNode* QorHandler::createChild(BaseNode* node, const framework::GameParser& parser)
 {
-    return framework::appendMove(node, parser.moveColour(), parser.bestMove().stones[0]);
+    const BoardPoint point = parser.bestMove().stones[0];
+    // A search beside another on the same record (the single-thread probe
+    // beside its parallel run) meets the other's nodes: the move is not
+    // made twice.
+    for (MoveNode* child : framework::childPositions(node)) {
+        if (child->color == parser.moveColour() && child->x == point.x && child->y == point.y)
+            return child;
+    }
+    return framework::appendMove(node, parser.moveColour(), point);
 }
 
 void QorHandler::registerNode(BaseNode* node)

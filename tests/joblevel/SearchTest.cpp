@@ -463,15 +463,19 @@ TEST_F(SearchTest, AnSQLiteOnlyRunNeverTouchesMySql)
     EXPECT_TRUE(f.db.recorder->statements.empty());
 }
 
-TEST_F(SearchTest, TheProbesTablesAreCopiesBesideFreshOnes)
+TEST_F(SearchTest, TheProbesTablesAreMadeFreshBesideTheRunsOwn)
 {
     MoveNode* root = f.threeMoves();
     f.start(root);
     f.answer(1, "W[AA] WR[0.6] CWIN[0] LAST[0]");
     EXPECT_TRUE(f.search->handler().prepareProbeTables());
-    EXPECT_EQ(f.count("SELECT COUNT(1) FROM ProbeMoves;"), 4);
     EXPECT_EQ(f.count("SELECT COUNT(1) FROM SingleThreadMoves;"), 0);
-    EXPECT_EQ(f.count("SELECT COUNT(1) FROM Moves;"), -1) << "renamed away";
+    EXPECT_EQ(f.count("SELECT COUNT(1) FROM Moves;"), 4) << "the run keeps its tables and rows";
+    EXPECT_EQ(f.count("SELECT COUNT(1) FROM ProbeMoves;"), -1) << "no parked copy is left";
+    // Made again for the next run: empty once more.
+    ASSERT_EQ(f.db.primary().execute("INSERT INTO SingleThreadMoves SELECT * FROM Moves;"), 0);
+    EXPECT_TRUE(f.search->handler().prepareProbeTables());
+    EXPECT_EQ(f.count("SELECT COUNT(1) FROM SingleThreadMoves;"), 0);
     EXPECT_EQ(f.db.primary().movesTable(), "Moves");
     EXPECT_TRUE(f.db.recorder->statements.empty()) << "MySQL is left alone";
 }

@@ -13,6 +13,8 @@
 #include "ui/main/GoMainFrame.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QPixmap>
 #include <cstdio>
@@ -30,6 +32,21 @@ int grabMainWindow(CBaseMainFrame& frame, const QString& picture, QSize size)
         return 1;
     }
     return 0;
+}
+
+// The engine beside the program when there is one (an installed copy), else
+// the one built with it; the table scripts below the working folder, else
+// those of the source tree.
+job_level::JobLevelControl::Environment jobLevelEnvironment()
+{
+    job_level::JobLevelControl::Environment environment;
+    const QString beside = QApplication::applicationDirPath() + QStringLiteral("/jl-go-engine");
+    environment.engine = QFileInfo::exists(beside)
+        ? std::filesystem::path(QFile::encodeName(beside).toStdString())
+        : std::filesystem::path(EDITOR_GO_ENGINE);
+    if (!std::filesystem::exists(std::filesystem::path("ini") / "JL_SQLite_initialize.sql"))
+        environment.scriptFolder = EDITOR_INI_DIR;
+    return environment;
 }
 
 } // namespace
@@ -68,7 +85,8 @@ int main(int argc, char** argv)
         arguments.remove(sized, 2);
     }
 
-    CEditorApp app(std::make_unique<QtFrameDialogs>());
+    CEditorApp app(
+        std::make_unique<QtFrameDialogs>(), tarn::common::initializeSocketLayer, jobLevelEnvironment());
     if (!app.initInstance(arguments))
         return 1;
     if (!picture.isEmpty())

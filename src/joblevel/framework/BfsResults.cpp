@@ -60,8 +60,7 @@ MoveNode* CommonBfsModules::handleResult(std::int32_t jobId, BaseNode* node, con
     gameHandler_->prepareNode(child);
     nodeAdded(child);
     if (handler_->createPositionIfMissing(key(child))) {
-        if (middleware_)
-            middleware_->countNode();
+        countPosition();
     } else if (gameHandler_->onTransposition(child)) {
         // The job now belongs to a copy further down a loop.
         node = positionParent(child);

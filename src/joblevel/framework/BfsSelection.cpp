@@ -96,9 +96,7 @@ bool CommonBfsModules::dispatchAt(BaseNode* node)
     const std::int32_t jobId = submitJob(settings_.appName, settings_.appVersion, argument, node);
     if (jobId == 0)
         return false;
-    gameHandler_->onJobSubmitted(node, argument, jobId);
-    ++runningJobs_;
-    ++jobsSubmitted_;
+    noteSubmitted(node, argument, jobId);
     return true;
 }
 

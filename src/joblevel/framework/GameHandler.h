@@ -25,6 +25,7 @@ public:
 
     // Set by the algorithm that uses this game handler; not owned.
     void attach(CommonBfsModules* algorithm) { algorithm_ = algorithm; }
+    CommonBfsModules* attachedAlgorithm() const { return algorithm_; }
 
     // Gives a node without a "BFS" tag its tag with the position key (the
     // game's start gets key 0) and appends "Hashkey: %s\r\n" to its comment.
