@@ -211,7 +211,7 @@ bool JobLevelControl::runJobLevel()
             ? environment_.workers
             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         pool_ = std::make_unique<tarn::client::LocalWorkerPool>(loop_, pool);
-        pool_->setEventListener(&middleware_);
+        pool_->setEventListener(&relay_);
         previousOperations_ = middleware_.jobOperations();
         middleware_.setJobOperationInterface(pool_.get());
     }
@@ -412,6 +412,48 @@ void JobLevelControl::setPane(StatusBar bar, int pane, const std::string& text) 
 {
     if (DocumentHost* host = document_.host())
         host->setStatusPane(bar, pane, text);
+}
+
+void JobLevelControl::EventRelay::after()
+{
+    if (control_.runRoot_ && !control_.isRunning() && !control_.endedAfter_)
+        control_.showProgress();
+}
+
+void JobLevelControl::EventRelay::onAvailableWorker()
+{
+    control_.middleware_.onAvailableWorker();
+    after();
+}
+
+void JobLevelControl::EventRelay::onMessage(std::int32_t jobId, const std::string& message)
+{
+    control_.middleware_.onMessage(jobId, message);
+    after();
+}
+
+void JobLevelControl::EventRelay::onJobAssignDone(std::int32_t jobId)
+{
+    control_.middleware_.onJobAssignDone(jobId);
+}
+
+void JobLevelControl::EventRelay::onJobDropped(std::int32_t jobId, std::int32_t workerId)
+{
+    control_.middleware_.onJobDropped(jobId, workerId);
+    after();
+}
+
+void JobLevelControl::EventRelay::onJobDone(std::int32_t jobId, std::int32_t workerId)
+{
+    control_.middleware_.onJobDone(jobId, workerId);
+    after();
+}
+
+void JobLevelControl::EventRelay::onMessageDelayed(
+    std::int32_t jobId, std::int32_t sleep, const std::string& message)
+{
+    control_.middleware_.onMessageDelayed(jobId, sleep, message);
+    after();
 }
 
 void JobLevelControl::showMessage(const std::string& caption, const std::string& text, MessageIcon icon) const

@@ -8,6 +8,7 @@
 #include "document/DocumentObserver.h"
 #include "grid/EventLoop.h"
 #include "grid/LocalWorkerPool.h"
+#include "grid/MiddlewareEventInterface.h"
 #include "joblevel/GoUctSearch.h"
 #include "joblevel/SingleThreadAdaptor.h"
 
@@ -124,6 +125,26 @@ public:
     void currentNodeChanged(BaseNode* node, bool refreshViews) override;
 
 private:
+    // Passes the workers' events to the middleware and reports the end of
+    // the run as soon as an event ended it.
+    class EventRelay : public framework::MiddlewareEventInterface {
+    public:
+        explicit EventRelay(JobLevelControl& control)
+            : control_(control)
+        {
+        }
+        void onAvailableWorker() override;
+        void onMessage(std::int32_t jobId, const std::string& message) override;
+        void onJobAssignDone(std::int32_t jobId) override;
+        void onJobDropped(std::int32_t jobId, std::int32_t workerId) override;
+        void onJobDone(std::int32_t jobId, std::int32_t workerId) override;
+        void onMessageDelayed(std::int32_t jobId, std::int32_t sleep, const std::string& message) override;
+
+    private:
+        void after();
+        JobLevelControl& control_;
+    };
+
     // Makes the storage for the next run when it is missing or its place
     // changed. False with error set when the tables cannot be used.
     bool prepareStorage(std::string& error);
@@ -159,6 +180,7 @@ private:
     BaseNode* runRoot_ = nullptr;
     std::chrono::steady_clock::time_point started_;
     std::optional<std::chrono::steady_clock::duration> endedAfter_;
+    EventRelay relay_ {*this};
     EventLoop::WatchId progressTimer_ = 0;
     bool progressScheduled_ = false;
     DocumentCommands commands_;

@@ -85,7 +85,7 @@ TEST_F(JobLevelWindowTest, TheToolBarRunsASearchThatGrowsTheOutlineAndCountsItsJ
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         sawRunning
             = sawRunning || app->mainFrame().statusPaneText(StatusBar::Go, 0).startsWith("JL-MCTS running");
-        if (picture && app->jobLevel().progress().positionsCreated >= 8) {
+        if (picture && app->jobLevel().progress().positionsCreated >= 1) {
             app->mainFrame().resize(1000, 800);
             settle();
             app->mainFrame().grab().save(QString::fromUtf8(picture), "PNG");
