@@ -54,7 +54,7 @@ protected:
         environment.progressInterval = std::chrono::milliseconds(100);
         auto fake = std::make_unique<FakeFrameDialogs>();
         dialogs = fake.get();
-        app = std::make_unique<CEditorApp>(std::move(fake), environment);
+        app = std::make_unique<CEditorApp>(std::move(fake), tarn::common::initializeSocketLayer, environment);
         return app->initInstance(QStringList {QStringLiteral("editor")} + arguments);
     }
 };
