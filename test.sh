@@ -8,7 +8,13 @@ cd "$(dirname "$0")"
 source scripts/packages.sh
 source scripts/test-mariadb.sh
 source scripts/test-nats.sh
-ensure_packages mariadb-server mariadb-client python3
+ensure_packages mariadb-server mariadb-client python3 locales
+# The locale tests run under a locale with a decimal comma.
+if ! locale -a 2>/dev/null | grep -qx 'de_DE.utf8'; then
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
+fi
 
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \

@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,24 +34,42 @@ bool writeAll(int fd, std::string_view content)
 
 } // namespace
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path)
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // The file is opened first and then checked, so the check and the read
+    // see the same file.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        fail(error, "cannot open", path);
         return std::nullopt;
-    std::string content;
-    in.seekg(0, std::ios::end);
-    auto size = in.tellg();
-    if (size > 0) {
-        content.resize(static_cast<std::size_t>(size));
-        in.seekg(0, std::ios::beg);
-        in.read(content.data(), size);
-        if (!in)
-            return std::nullopt;
-    } else {
-        in.seekg(0, std::ios::beg);
-        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+    struct stat info { };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        if (error)
+            *error = path.string() + (folder ? " is a folder, not a file" : " is not a regular file");
+        return std::nullopt;
+    }
+    std::string content;
+    content.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int savedErrno = errno;
+            ::close(fd);
+            errno = savedErrno;
+            fail(error, "cannot read", path);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
     return content;
 }
 

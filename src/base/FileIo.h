@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
-// Reads the whole file as bytes; nothing when it cannot be opened or read.
-std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+// Reads the whole file as bytes. Only regular files (or links to them) are
+// read: a folder, a device or a pipe gives nothing, as does a file that
+// cannot be opened or read; error (when given) then names the reason.
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string* error = nullptr);
 
 // Writes content to a temporary file in the target's folder, flushes it to
 // disk and renames it over the target, so the target is either the old file

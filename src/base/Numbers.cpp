@@ -100,11 +100,13 @@ std::int64_t leadingInt(std::string_view text)
     for (char c : text) {
         if (c < '0' || c > '9')
             break;
-        magnitude = magnitude * 10 + static_cast<unsigned>(c - '0');
-        if (magnitude >= limit) {
+        // Checked before it can wrap: a magnitude past the limit stays there.
+        const unsigned digit = static_cast<unsigned>(c - '0');
+        if (magnitude > (limit - digit) / 10) {
             magnitude = limit;
             break;
         }
+        magnitude = magnitude * 10 + digit;
     }
     if (negative)
         return magnitude >= limit ? std::numeric_limits<std::int64_t>::min()

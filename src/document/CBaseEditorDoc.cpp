@@ -291,9 +291,10 @@ bool CBaseEditorDoc::saveModified()
 
 bool CBaseEditorDoc::load(const fs::path& path)
 {
-    auto text = readWholeFile(path);
+    std::string error;
+    auto text = readWholeFile(path, &error);
     if (!text) {
-        ask("Open", "Cannot open the file " + path.string() + ".", MessageButtons::Ok, MessageIcon::Error);
+        ask("Open", "The record could not be opened: " + error + ".", MessageButtons::Ok, MessageIcon::Error);
         return false;
     }
     bool parsed = parser_.parseSgf(*text, root());

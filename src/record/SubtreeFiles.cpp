@@ -279,11 +279,12 @@ SplitResult splitRecordFile(const fs::path& file, long long limit)
 {
     fs::path directory = file;
     directory.replace_extension();
-    auto text = readWholeFile(file);
+    std::string error;
+    auto text = readWholeFile(file, &error);
     if (!text) {
         SplitResult result;
         result.directory = directory;
-        result.failures.push_back("cannot read " + file.string());
+        result.failures.push_back(error);
         return result;
     }
     return splitRecordText(*text, directory, limit);

@@ -36,3 +36,25 @@ TEST_F(FileIoTest, FailureKeepsTheOldFileAndNamesTheProblem)
     EXPECT_FALSE(readWholeFile(folder / "nothing-here"));
     EXPECT_EQ(readWholeFile(folder / "nothing-here").value_or("absent"), "absent");
 }
+
+TEST_F(FileIoTest, OnlyRegularFilesAreRead)
+{
+    // A folder once read as a file of near-infinite size (std::bad_alloc);
+    // a pipe without a writer would block forever.
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    fs::create_directory(folder / "records.sgf");
+    ASSERT_TRUE(writeFileAtomically(folder / "game.sgf", "(;B[aa])"));
+    fs::create_symlink(folder / "game.sgf", folder / "link.sgf");
+    const std::pair<const char*, const char*> refused[] = {
+        {"records.sgf", "records.sgf is a folder, not a file"},
+        {"pipe", "pipe is not a regular file"},
+        {"missing.sgf", "cannot open"},
+    };
+    for (const auto& [name, reason] : refused) {
+        std::string error;
+        EXPECT_EQ(readWholeFile(folder / name, &error), std::nullopt) << name;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+    }
+    EXPECT_EQ(readWholeFile("/dev/null"), std::nullopt);
+    EXPECT_EQ(readWholeFile(folder / "link.sgf"), "(;B[aa])");
+}

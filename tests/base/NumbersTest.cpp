@@ -1,20 +1,21 @@
 #include "base/Numbers.h"
 
-#include <clocale>
+#include "support/DecimalCommaLocale.h"
+
 #include <gtest/gtest.h>
 #include <limits>
 
 TEST(NumbersTest, FormatsWithoutTheProcessLocale)
 {
-    // A locale with a decimal comma must not change any text.
-    const char* previous = std::setlocale(LC_ALL, nullptr);
-    std::string saved = previous ? previous : "C";
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    // The locale with a decimal comma really is in force (printf writes
+    // "0,5"); none of our texts may change under it.
+    DecimalCommaLocale comma;
+    ASSERT_TRUE(comma.active()) << DecimalCommaLocale::kName << " is not installed (./test.sh generates it)";
     EXPECT_EQ(formatDouble(0.5), "0.5");
     EXPECT_EQ(formatFixed(1.25, 6), "1.250000");
     EXPECT_EQ(parseDouble("2.5"), 2.5);
     EXPECT_EQ(leadingDouble("3.75abc"), 3.75);
-    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(formatInt(-1234567), "-1234567");
 }
 
 TEST(NumbersTest, StrictParsersWantTheWholeText)
@@ -35,7 +36,14 @@ TEST(NumbersTest, LeadingParsersBehaveLikeAtoi)
         const char* text;
         std::int64_t value;
     } cases[] = {{"  12ab", 12}, {"-3", -3}, {"+5", 5}, {"abc", 0}, {"", 0}, {"- 4", 0},
-        {"99999999999999999999", std::numeric_limits<std::int64_t>::max()}};
+        {"99999999999999999999", std::numeric_limits<std::int64_t>::max()},
+        // At and beyond 2^64 the digits would wrap around to small numbers.
+        {"18446744073709551616", std::numeric_limits<std::int64_t>::max()},
+        {"184467440737095516160", std::numeric_limits<std::int64_t>::max()},
+        {"-18446744073709551617", std::numeric_limits<std::int64_t>::min()},
+        {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+        {"9223372036854775808", std::numeric_limits<std::int64_t>::max()},
+        {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()}};
     for (const auto& c : cases)
         EXPECT_EQ(leadingInt(c.text), c.value) << c.text;
     EXPECT_EQ(leadingDouble(" 0.25e1z"), 2.5);

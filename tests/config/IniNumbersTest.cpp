@@ -1,8 +1,9 @@
 #include "config/IniNumbers.h"
 
+#include "support/DecimalCommaLocale.h"
+
 #include <gtest/gtest.h>
 #include <limits>
-#include <locale>
 
 namespace {
 
@@ -19,6 +20,9 @@ TEST(IniNumbersTest, IntRule)
         {"3.9", 3},
         {"99999999999", std::numeric_limits<int>::max()},
         {"-99999999999", std::numeric_limits<int>::min()},
+        // 2^64 and more must not wrap around to 0.
+        {"18446744073709551616", std::numeric_limits<int>::max()},
+        {"-36893488147419103232", std::numeric_limits<int>::min()},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(iniIntFromText(text), expected) << text;
@@ -72,17 +76,13 @@ TEST(IniNumbersTest, FormatsAsTheFilesAndTextsExpect)
 // A "," decimal point in the process locale must never reach a file.
 TEST(IniNumbersTest, IgnoresTheProcessLocale)
 {
-    struct CommaPoint : std::numpunct<char> {
-        char do_decimal_point() const override { return ','; }
-        char do_thousands_sep() const override { return '.'; }
-        std::string do_grouping() const override { return "\3"; }
-    };
-    std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
+    DecimalCommaLocale comma;
+    ASSERT_TRUE(comma.active()) << DecimalCommaLocale::kName << " is not installed (./test.sh generates it)";
     EXPECT_EQ(iniRealText(0.75), "0.750000");
     EXPECT_EQ(shortRealText(0.3), "0.3");
     EXPECT_EQ(cachedNumberText(200000), "200000");
     EXPECT_EQ(leadingDecimal("0.75"), 0.75);
-    std::locale::global(previous);
+    EXPECT_EQ(leadingDecimal("0,75"), 0.0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "config/CrLf.h"
 #include "config/ReplaySettingsIni.h"
 #include "config/SettingsIni.h"
+#include "support/DecimalCommaLocale.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +252,37 @@ TEST_F(IniSettingsTest, EmptyFolderGetsExactlyTheListedFilesWithTheirDefaults)
         IniSettings settings(folder.path());
     }
     expectDefaultFiles();
+}
+
+TEST_F(IniSettingsTest, DecimalCommaLocaleChangesNoByte)
+{
+    // The GUI toolkit sets the locale from the environment before the
+    // settings are read and written.
+    DecimalCommaLocale comma;
+    ASSERT_TRUE(comma.active()) << DecimalCommaLocale::kName << " is not installed (./test.sh generates it)";
+    {
+        IniSettings settings(folder.path());
+        settingsIni().autoSaveTime.setReal(45.5);
+    }
+    expectDefaultFiles({"EditorSettings.ini"});
+    EXPECT_NE(folder.read("EditorSettings.ini").find("Auto save time=45.5\r\n"), std::string::npos);
+    {
+        IniSettings settings(folder.path());
+        EXPECT_EQ(settingsIni().autoSaveTime.real(), 45.5);
+    }
+}
+
+TEST_F(IniSettingsTest, AFolderWhereASettingsFileBelongsGivesTheDefaults)
+{
+    std::filesystem::create_directory(folder.path() / "Bfs.ini");
+    {
+        IniSettings settings(folder.path());
+        EXPECT_EQ(bfsIni().nodeLimit, 200000);
+        bfsIni().nodeLimit = 5000;
+    }
+    // The folder stays a folder; the other files are written as always.
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "Bfs.ini"));
+    expectDefaultFiles({"Bfs.ini"});
 }
 
 TEST_F(IniSettingsTest, PlacedToolWindowsAndAChangedIntervalReachEditorSettings)

@@ -204,6 +204,17 @@ TEST_F(DocumentTest, PartialReadMessageIsAShortSummaryOfTheLog)
     EXPECT_LT(std::count(shown.begin(), shown.end(), '\n'), 20) << shown;
 }
 
+TEST_F(DocumentTest, AFolderIsRefusedWithAMessageAndAnEmptyRecord)
+{
+    fs::create_directory(folder / "records.sgf");
+    EXPECT_FALSE(document.openDocument(folder / "records.sgf"));
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.questions[0].text,
+        "The record could not be opened: " + (folder / "records.sgf").string() + " is a folder, not a file.");
+    EXPECT_EQ(document.root()->down, nullptr);
+    EXPECT_TRUE(document.filePath().empty());
+}
+
 TEST_F(DocumentTest, BackupNames)
 {
     const std::pair<const char*, const char*> cases[] = {

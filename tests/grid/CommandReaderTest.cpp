@@ -182,6 +182,9 @@ TEST(CommandReaderTest, IntegersConvertLikeAtoi)
         {"- 3", 0, 0},
         {"99999999999", 2147483647, 4294967295u},
         {"-99999999999", -2147483647 - 1, 2147483648u},
+        // 2^64 and beyond saturate instead of wrapping around to 0.
+        {"18446744073709551616", 2147483647, 4294967295u},
+        {"-18446744073709551616", -2147483647 - 1, 2147483648u},
     };
     for (const IntCase& c : cases) {
         CommandPacket packet = parse(doc("JNEXT", std::string("<UID>") + c.text + "</UID>", c.text));

@@ -7,9 +7,10 @@
 
 bool RecordLoader::load(const std::string& path, std::ostream& err)
 {
-    auto text = readWholeFile(path);
+    std::string error;
+    auto text = readWholeFile(path, &error);
     if (!text) {
-        err << path << ": cannot read the file\n";
+        err << error << "\n";
         clearTree(root());
         return false;
     }
