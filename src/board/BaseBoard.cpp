@@ -124,29 +124,6 @@ void BaseBoard::drawMarks(const BaseNode* node)
                 c->symbol = index;
         });
     }
-    // The standard marks show as the symbol marks they once were stored as:
-    // a full-width letter (MA, TR, CR) or the label's text (LB).
-    for (const char* id : {"MA", "TR", "CR", "LB"}) {
-        if (node->tagText.view().find(id) == std::string_view::npos)
-            continue;
-        const std::string letter = id[0] == 'L' ? std::string() : markupLetter(id, tagCodePage());
-        for (const std::string& value : readTagValues(node, id)) {
-            std::string_view pointText = value;
-            SymbolMark mark {letter, *parseColourText(kMarkupColour)};
-            if (id[0] == 'L') {
-                const std::size_t colon = value.find(':');
-                if (colon == std::string::npos)
-                    continue;
-                pointText = pointText.substr(0, colon);
-                mark.text = value.substr(colon + 1);
-            }
-            auto point = parseSgfPoint(pointText, kMaxBoardSize);
-            BoardCell* c = point ? mutableCell(point->x, point->y) : nullptr;
-            int index = c ? symbolIndex(mark) : -1;
-            if (index >= 0)
-                c->symbol = index;
-        }
-    }
     const std::vector<std::string> backgrounds = readTagValues(node, "BG");
     for (std::size_t i = 0; i + 1 < backgrounds.size(); i += 2) {
         std::optional<MarkColour> colour = parseColourText(backgrounds[i]);

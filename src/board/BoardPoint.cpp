@@ -10,6 +10,14 @@ std::optional<BoardPoint> parseSetupPoint(std::string_view text, int boardSize)
     return BoardPoint {point->x, point->y};
 }
 
+std::vector<BoardPoint> parsePointList(std::string_view text, int boardSize)
+{
+    std::vector<BoardPoint> points;
+    for (const SgfPoint& point : parseSgfPointList(text, boardSize))
+        points.push_back({point.x, point.y});
+    return points;
+}
+
 std::string sgfPointText(BoardPoint point)
 {
     return sgfPointLetters(point.x, point.y);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -94,10 +96,12 @@ void GoBoard::setPosition(BaseNode* node)
     for (auto it = path.rbegin(); it != path.rend(); ++it) {
         // Setup stones of any node on the path (the root's, or those of a
         // diagram in a variation) come before the node's move.
-        placeSetupStones(*it);
-        if (!(*it)->isMove() || !static_cast<MoveNode*>(*it)->hasStone)
+        BaseNode* n = *it;
+        if (placeSetupStones(n))
+            endKo();
+        MoveNode* move = asStoneMove(n);
+        if (!move)
             continue;
-        auto* move = static_cast<MoveNode*>(*it);
         if (fallsOffBoard(*move))
             setOffBoard(true);
         placeMove(*move);
@@ -255,25 +259,30 @@ void GoBoard::endKo()
     ko_ = kPassPoint;
 }
 
-void GoBoard::placeSetupStones(const BaseNode* node)
+bool GoBoard::placeSetupStones(const BaseNode* node)
 {
-    const std::string_view tags = node->tagText.view();
-    if (tags.find("AB[") == std::string_view::npos && tags.find("AE[") == std::string_view::npos
-        && tags.find("AW[") == std::string_view::npos)
-        return;
+    // Most nodes carry no setup; their tags are not parsed for it.
+    const std::string_view text = node->tagText.view();
+    const bool mayHaveSetup = hasCachedTags(node) || text.find("AB[") != std::string_view::npos
+        || text.find("AW[") != std::string_view::npos || text.find("AE[") != std::string_view::npos;
+    if (!mayHaveSetup)
+        return false;
+    bool placed = false;
     // AE empties points first; a point in both AB and AW ends up black.
-    const std::pair<const char*, int> kinds[] = {{"AE", 0}, {"AW", kWhiteStone}, {"AB", kBlackStone}};
-    for (const auto& [id, value] : kinds) {
-        for (const std::string& text : readTagValues(node, id)) {
-            std::optional<BoardPoint> point = parseSetupPoint(text, getWidth());
-            if (!point || !isOnBoard(point->x, point->y))
-                continue;
-            BoardCell* c = mutableCell(point->x, point->y);
-            c->state = value;
-            c->node = nullptr;
+    const std::pair<const char*, int> setups[] = {{"AE", 0}, {"AW", kWhiteStone}, {"AB", kBlackStone}};
+    for (const auto& [id, value] : setups) {
+        for (const std::string& list : readTagValues(node, id)) {
+            for (const BoardPoint& p : parsePointList(list, getWidth())) {
+                if (!isOnBoard(p.x, p.y))
+                    continue;
+                BoardCell* c = mutableCell(p.x, p.y);
+                c->state = value;
+                c->node = nullptr;
+                placed = true;
+            }
         }
     }
-    endKo();
+    return placed;
 }
 
 void GoBoard::markHints(BaseNode* node)
@@ -318,7 +327,9 @@ void GoBoard::markHintChain(MoveNode* first)
             continue;
         if (move->color != first->color || move->moveNumber != first->moveNumber)
             return;
-        if (isOnBoard(move->x, move->y) || move->isPass()) {
+        // A stone set up in between may still stand on the point: the
+        // hint does not hide it.
+        if ((isOnBoard(move->x, move->y) && stoneAt(move->x, move->y) == 0) || move->isPass()) {
             BoardCell* c = mutableCell(move->x, move->y);
             c->state = value | kHintBit;
             c->node = move;

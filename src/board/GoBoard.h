@@ -6,7 +6,7 @@
 #include <vector>
 
 // The board of the Go document: rebuilds the position of a node from the
-// tree (setup stones of the root, moves, captures), decides whether a stone
+// tree (setup stones, moves, captures), decides whether a stone
 // may be played, remembers the ko point, and marks the points where the tree
 // continues as next-move hints.
 //
@@ -29,9 +29,10 @@ public:
     // Sizes outside 1..kMaxBoardSize give the default size.
     explicit GoBoard(int size);
 
-    // Rebuilds the grid for node: the root's AW then AB stones, then every
-    // move of the path in order with captures (without a legality test, so
-    // an illegal record is still shown), the next-move hints and node's
+    // Rebuilds the grid for node: every node of the path from the root in
+    // order, its setup points (AE, AW, AB) first, then its move with
+    // captures (without a legality test, so an illegal record is still
+    // shown); then the next-move hints and node's
     // marks. Points off the board are ignored. offBoard() tells whether some
     // move is shown off the board under the transformation; all moves are
     // placed regardless, since the position does not depend on the view.
@@ -83,8 +84,9 @@ private:
     int captureAround(int x, int y, int colour, std::vector<BoardPoint>& taken, bool remove);
     void playStone(int x, int y, int value, BaseNode* node);
     void endKo();
-    // AB, AW and AE of one node, placed as they stand (no captures).
-    void placeSetupStones(const BaseNode* node);
+    // Applies the node's AE, AW and AB points, in that order, as they stand
+    // (no captures); returns whether any point was set.
+    bool placeSetupStones(const BaseNode* node);
     void markHints(BaseNode* node);
     // Marks first and the further pieces of its move below it (same colour
     // and move number), down to a fork or a leaf.

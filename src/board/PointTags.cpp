@@ -37,18 +37,26 @@ public:
         return sgfPointLetters(moved->x, moved->y);
     }
 
-    // One value of a point list: a point or a rectangle of two corners,
-    // whose images are again the corners of a rectangle.
-    std::optional<std::string> listValue(std::string_view value) const
+    // One value of a point list, its points one by one: the images of a
+    // rectangle's corners are not always its upper left and lower right
+    // corners, as FF[4] has them, and the reader expands rectangles anyway.
+    // A point already in kept is not listed twice; a value that names no
+    // point is kept as it is.
+    void listValue(std::string_view value, std::vector<std::string>& kept) const
     {
-        const std::size_t colon = value.find(':');
-        if (colon == std::string_view::npos)
-            return filePoint(value);
-        auto from = filePoint(value.substr(0, colon));
-        auto to = filePoint(value.substr(colon + 1));
-        if (!from || !to)
-            return std::nullopt;
-        return *from + ":" + *to;
+        const std::vector<BoardPoint> points = parsePointList(value, boardSize_);
+        if (points.empty()) {
+            kept.emplace_back(value);
+            return;
+        }
+        for (BoardPoint point : points) {
+            auto moved = map_(point);
+            if (!moved)
+                continue;
+            std::string letters = sgfPointLetters(moved->x, moved->y);
+            if (std::find(kept.begin(), kept.end(), letters) == kept.end())
+                kept.push_back(std::move(letters));
+        }
     }
 
     // LB[pt:text], AR[pt:pt], LN[pt:pt].
@@ -117,8 +125,7 @@ void mapPointTags(BaseNode* node, int boardSize, const PointMap& map)
         if (std::vector<std::string>* values = tags.peek(id) ? tags.values(id) : nullptr) {
             std::vector<std::string> kept;
             for (const std::string& value : *values)
-                if (auto moved = rewriter.listValue(value))
-                    kept.push_back(std::move(*moved));
+                rewriter.listValue(value, kept);
             *values = std::move(kept);
         }
     }

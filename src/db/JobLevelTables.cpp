@@ -209,3 +209,20 @@ bool JobLevelTables::createSingleThreadIndexes()
         ok = storage_.primary().execute(statement) == 0 && ok;
     return ok;
 }
+
+bool JobLevelTables::dropTables(const std::string& moves, const std::string& positions)
+{
+    if (!isSqlIdentifier(moves) || !isSqlIdentifier(positions))
+        return false;
+    auto drop = [&](DatabaseAdaptor& adaptor) {
+        bool ok = adaptor.execute(fillStatement("DROP TABLE IF EXISTS `%s`;", {moves})) == 0;
+        return adaptor.execute(fillStatement("DROP TABLE IF EXISTS `%s`;", {positions})) == 0 && ok;
+    };
+    bool ok = true;
+    if (storage_.mode() != StorageMode::SQLite && storage_.primary().keepsGoPositions)
+        ok = dropGoPositionsForeignKeys(storage_.mysql());
+    ok = drop(storage_.primary()) && ok;
+    if (storage_.isCaching())
+        ok = drop(storage_.mysql()) && ok;
+    return ok;
+}

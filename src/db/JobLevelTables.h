@@ -37,6 +37,10 @@ public:
     bool renameTables(const std::string& moves, const std::string& positions);
     // The indexes of the single-thread probe's copies, on the primary adaptor.
     bool createSingleThreadIndexes();
+    // Drops the two tables where they exist (on the primary adaptor and, in
+    // the cache mode, on MySQL too). False for names that are not SQL
+    // identifiers or when a drop failed.
+    bool dropTables(const std::string& moves, const std::string& positions);
 
 private:
     bool initialiseSQLite();

@@ -5,13 +5,17 @@
 #include "document/CommandIds.h"
 #include "document/DocumentEditor.h"
 #include "document/DocumentNavigation.h"
+#include "document/DocumentObserver.h"
 #include "document/DocumentSearch.h"
 #include "record/BaseParser.h"
 #include "record/BaseSerializer.h"
 #include "record/RecordCollection.h"
 #include "record/TagTable.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -22,6 +26,44 @@ std::string formatPane(const char* format, long long value)
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, value);
     return buffer;
+}
+
+// The reader's log in a few lines for a message box: a line repeated many
+// times is shown once with its count, and only the first kSummaryLines
+// different lines are listed.
+constexpr std::size_t kSummaryLines = 8;
+
+std::string summarizeLog(const std::string& log)
+{
+    std::vector<std::pair<std::string, int>> lines;
+    std::size_t start = 0;
+    while (start < log.size()) {
+        std::size_t end = log.find('\n', start);
+        if (end == std::string::npos)
+            end = log.size();
+        std::string line = log.substr(start, end - start);
+        start = end + 1;
+        if (line.empty())
+            continue;
+        auto seen = std::find_if(
+            lines.begin(), lines.end(), [&](const auto& entry) { return entry.first == line; });
+        if (seen != lines.end())
+            ++seen->second;
+        else
+            lines.emplace_back(std::move(line), 1);
+    }
+    std::string summary;
+    for (std::size_t i = 0; i < lines.size() && i < kSummaryLines; ++i) {
+        summary += lines[i].first;
+        if (lines[i].second > 1)
+            summary += " (" + std::to_string(lines[i].second) + " times)";
+        summary += '\n';
+    }
+    if (lines.size() > kSummaryLines)
+        summary += "... and " + std::to_string(lines.size() - kSummaryLines) + " other messages.\n";
+    if (!summary.empty())
+        summary += "The reader's full log is in the console.\n";
+    return summary;
 }
 
 } // namespace
@@ -142,6 +184,8 @@ void CBaseEditorDoc::goToNode(BaseNode* node, bool refreshViews, bool treeChange
         notify(UpdateHint {kUpdateTreeChanged});
     if (host_)
         host_->currentNodeChanged(current_);
+    if (observer_)
+        observer_->currentNodeChanged(current_, refreshViews);
 }
 
 void CBaseEditorDoc::writeStatus()
@@ -180,6 +224,11 @@ std::string CBaseEditorDoc::title() const
     return modified_ ? name + " *" : name;
 }
 
+fs::path CBaseEditorDoc::suggestedSavePath() const
+{
+    return filePath_.empty() ? fs::path("Untitled.sgf") : filePath_;
+}
+
 void CBaseEditorDoc::updateTitle()
 {
     if (host_)
@@ -206,6 +255,8 @@ void CBaseEditorDoc::setEditMode(bool editMode)
 
 void CBaseEditorDoc::deleteContents()
 {
+    if (observer_)
+        observer_->contentsDeleting();
     flushAllTags();
     clearTree(root());
     navigation_->clear();
@@ -261,6 +312,8 @@ void CBaseEditorDoc::readGame(const fs::path& path, std::size_t index)
         debugConsole() << "parse failed : " << parser_.log() << "\r\n";
     partialRead_ = !parsed || parser_.partial();
     if (partialRead_) {
+        if (parsed)
+            debugConsole() << parser_.log() << "\r\n";
         const std::string part = collection_->size() > 1
             ? "game " + std::to_string(index + 1) + " of " + path.filename().string()
             : path.filename().string();
@@ -268,7 +321,8 @@ void CBaseEditorDoc::readGame(const fs::path& path, std::size_t index)
             "Only part of " + part
                 + " could be read; the rest of the file is not shown.\n\n"
                   "Saving will not replace the file with this part unless you confirm it.\n\n"
-                + parser_.errorText() + (parser_.errorText().empty() ? "" : "\n") + parser_.log(),
+                + parser_.errorText() + (parser_.errorText().empty() ? "" : "\n")
+                + summarizeLog(parser_.log()),
             MessageButtons::Ok, MessageIcon::Warning);
     }
     // A file of one game is written as the tree alone; only a collection
@@ -288,7 +342,7 @@ bool CBaseEditorDoc::openDocument(const fs::path& requested)
     const bool loaded = load(path);
     if (loaded)
         filePath_ = path;
-    finishOpening();
+    finishOpening(loaded);
     return loaded;
 }
 
@@ -303,7 +357,7 @@ bool CBaseEditorDoc::selectGame(std::size_t index)
     collection_ = std::move(collection);
     filePath_ = path;
     readGame(path, index);
-    finishOpening();
+    finishOpening(true);
     return true;
 }
 
@@ -321,9 +375,11 @@ void CBaseEditorDoc::clearForOpening()
     gameIndex_ = 0;
 }
 
-void CBaseEditorDoc::finishOpening()
+void CBaseEditorDoc::finishOpening(bool opened)
 {
     treeLoaded();
+    if (observer_)
+        observer_->treeLoaded(opened);
     goToNode(startingNode(), true, true);
     backupDirty_ = false;
     updateTitle();
@@ -343,6 +399,8 @@ bool CBaseEditorDoc::newDocument()
     setTagCodePage(codePage_);
     setModified(false);
     treeLoaded();
+    if (observer_)
+        observer_->treeLoaded(false);
     setEditMode(true);
     goToNode(startingNode(), true, true);
     backupDirty_ = false;
@@ -392,7 +450,7 @@ bool CBaseEditorDoc::writeTo(const fs::path& path, bool documentFile)
 bool CBaseEditorDoc::save()
 {
     if (filePath_.empty()) {
-        auto chosen = host_ ? host_->chooseSaveFile(title()) : std::nullopt;
+        auto chosen = host_ ? host_->chooseSaveFile(suggestedSavePath().string()) : std::nullopt;
         return chosen && saveAs(*chosen);
     }
     if (partialRead_
@@ -479,7 +537,7 @@ void CBaseEditorDoc::registerCommands()
     commands_.add(
         kSaveAs,
         [this] {
-            if (auto path = host_ ? host_->chooseSaveFile(title()) : std::nullopt)
+            if (auto path = host_ ? host_->chooseSaveFile(suggestedSavePath().string()) : std::nullopt)
                 saveAs(*path);
         },
         [] { return true; });

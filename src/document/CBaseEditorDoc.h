@@ -18,6 +18,7 @@ class BaseParser;
 class BaseSerializer;
 class DocumentEditor;
 class DocumentNavigation;
+class DocumentObserver;
 class DocumentSearch;
 
 // The document: one game tree and its current node, the file the tree came
@@ -37,6 +38,8 @@ public:
 
     void setHost(DocumentHost* host);
     DocumentHost* host() const { return host_; }
+    // Not owned; null for none. It must stay alive while it is set.
+    void setObserver(DocumentObserver* observer) { observer_ = observer; }
 
     BranchNode* root() const { return root_.get(); }
     BaseNode* current() const { return current_; }
@@ -76,6 +79,9 @@ public:
     // shown (saveModified); false when cancelled or there is no such game.
     bool selectGame(std::size_t index);
     std::string title() const;
+    // The file Save As proposes: the record's own file, or "Untitled.sgf"
+    // for a record that has none.
+    std::filesystem::path suggestedSavePath() const;
 
     bool isModified() const { return modified_; }
     virtual void setModified(bool modified);
@@ -158,7 +164,7 @@ private:
     void readGame(const std::filesystem::path& path, std::size_t index);
     // The steps before and after a record is read into the emptied document.
     void clearForOpening();
-    void finishOpening();
+    void finishOpening(bool opened);
     // documentFile: path is the document's own file (not a backup), whose
     // text now holds the games not shown.
     bool writeTo(const std::filesystem::path& path, bool documentFile);
@@ -169,6 +175,7 @@ private:
     BaseParser& parser_;
     BaseSerializer& serializer_;
     DocumentHost* host_ = nullptr;
+    DocumentObserver* observer_ = nullptr;
     bool editMode_ = true;
     bool backupDirty_ = false;
     bool modified_ = false;

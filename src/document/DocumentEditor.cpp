@@ -181,7 +181,7 @@ void DocumentEditor::saveSubtreeAs()
         if (refusedForJobs(variation, kRunningJobsDeleteText))
             return;
     DocumentHost* host = document_.host();
-    const auto path = host ? host->chooseSaveFile(document_.title()) : std::nullopt;
+    const auto path = host ? host->chooseSaveFile(document_.suggestedSavePath().string()) : std::nullopt;
     if (!path)
         return;
     if (!node->isRoot())

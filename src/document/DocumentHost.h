@@ -36,8 +36,9 @@ public:
     // Starts the backup timer with the interval (seconds > 0) or stops it;
     // every tick calls the document's backupTick().
     virtual void setBackupTimer(int seconds) = 0;
-    // Asks for a file to save under; nothing when the user cancels.
-    virtual std::optional<std::filesystem::path> chooseSaveFile(const std::string& suggestedName) = 0;
+    // Asks for a file to save under, proposing suggestedPath (a file name,
+    // usually with the record's folder); nothing when the user cancels.
+    virtual std::optional<std::filesystem::path> chooseSaveFile(const std::string& suggestedPath) = 0;
     // The current node changed (the tag tool window follows it).
     virtual void currentNodeChanged(BaseNode* /*node*/) { }
     // Opens the instructions of the search expression language.

@@ -135,24 +135,36 @@ std::unique_ptr<framework::GameParser> QorHandler::makeParser()
 
 MoveNode* QorHandler::createChild(BaseNode* node, const framework::GameParser& parser)
 {
-    return framework::appendMove(node, parser.moveColour(), parser.bestMove().stones[0]);
+    const BoardPoint point = parser.bestMove().stones[0];
+    // A search beside another on the same record (the single-thread probe
+    // beside its parallel run) meets the other's nodes: the move is not
+    // made twice.
+    for (MoveNode* child : framework::childPositions(node)) {
+        if (child->color == parser.moveColour() && child->x == point.x && child->y == point.y)
+            return child;
+    }
+    return framework::appendMove(node, parser.moveColour(), point);
 }
 
 void QorHandler::registerNode(BaseNode* node)
 {
-    const framework::BfsNodes::Info* info = algorithm_->nodes().find(node);
-    if (!info)
-        return;
+    if (const framework::BfsNodes::Info* info = algorithm_->nodes().find(node))
+        insertGoPosition(node, info->key, info->baseKey, 0);
+}
+
+bool QorHandler::insertGoPosition(BaseNode* node, std::uint64_t key, std::uint64_t baseKey, int loopDepth)
+{
     DatabaseAdaptor& target = adaptor();
     const std::string full = formatUnsigned(go_bitmap::kFull);
     const int code = target.execute(
         fillStatement("INSERT INTO GoPositions VALUES(%s, %s, %d, '', %s, %s, %s, '', '', '');",
-            {target.keyLiteral(info->key), target.keyLiteral(info->baseKey), formatInt(0), full, formatInt(0),
+            {target.keyLiteral(key), target.keyLiteral(baseKey), formatInt(loopDepth), full, formatInt(0),
                 full}));
     if (code == 0 || target.isDuplicateKey(code))
-        return;
+        return true;
     node->comment += "InsertGoPositionError\r\n";
     algorithm_->saveSnapshot("InsertGoPositionError.sgf");
+    return false;
 }
 
 int QorHandler::expansionLimit(BaseNode* node) const

@@ -9,8 +9,11 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 class DatabaseAdaptor;
+class GoLoopTables;
 
 namespace job_level {
 
@@ -87,18 +90,53 @@ public:
     // The stored tree below node, breadth first, into the editor.
     void loadSubtree(BaseNode* node, bool winningOnly);
 
+    // Loops and repetitions (QorLoops.cpp). A position can come back on its
+    // own line; the tables keep each position once, so the repeated stretch
+    // of a line is unrolled into copies at deeper loop depths, each a
+    // position of its own (its key mixes in the depth), and the values the
+    // engine proves for one line are kept off the others.
+
+    // The keys of the position's LoopList.
+    std::vector<std::uint64_t> readLoopList(BaseNode* node);
+    // The loops of a result at the new child: the child may move to a
+    // deeper loop depth, and the positions of each loop join the loop list
+    // of the child or of the job's position.
+    void recordLoops(BaseNode* child, const QorResult& result);
+    // The child and the values stored for it move to a copy at the loop
+    // depth below its parent's; its old row is undecided again.
+    void deepenLoopChild(BaseNode* child);
+    // Consecutive positions of one line, highest first, as a chain at
+    // rising loop depths: each node that is not at its depth is replaced by
+    // a copy below the previous one. Returns the chain.
+    std::vector<BaseNode*> unrollSegment(const std::vector<BaseNode*>& segment);
+    // A Black move into a position that stands higher on its own line: the
+    // stretch between is unrolled; true rejects the selection.
+    virtual bool checkRepetition(BaseNode* node);
+    bool onTransposition(MoveNode*& child) override;
+    std::optional<std::uint64_t> storedChildBaseKey(
+        BaseNode* node, const KeyMove& move, std::uint64_t storedKey) override;
+
+    // Graph-history checks (QorGraphHistory.cpp): before a White win goes to
+    // a parent whose winning children are twins or copies, the wins below
+    // are looked through for positions of the parent's own line.
+    bool acceptPropagation(BaseNode* parent, BaseNode* child) override;
+    // True when a winning line below key may return to node's line: the
+    // cycle was found (and reported), or local-search jobs were sent to
+    // find out.
+    bool checkGraphHistory(BaseNode* node, std::uint64_t key, bool topLevel);
+    bool resendWithCycleCheck(BaseNode* node, std::uint64_t key);
+    // "(D,S,S)" of node's position.
+    std::string pieceCountRecord(BaseNode* node);
+
+    // Nested graph-history checks stop at this depth.
+    static constexpr int kMaxGraphHistoryDepth = 64;
+
     const Counters& counters() const { return counters_; }
     // The run log file; empty when the settings name none.
     std::filesystem::path runLogPath() const;
 
 protected:
     std::optional<std::uint64_t> keyOfNode(BaseNode* node) override;
-    // Repetition of the selected position on its own line; loops and
-    // repetitions are handled by a later extension.
-    virtual bool checkRepetition(BaseNode* /*node*/) { return false; }
-    // The loops of a result at the new child.
-    virtual void recordLoops(BaseNode* /*child*/, const QorResult& /*result*/) { }
-
     DatabaseAdaptor& adaptor() const;
     // A bitmap column of a GoPositions row; nothing without a row.
     std::optional<GoBitmap> readBitmap(const std::string& column, std::uint64_t key);
@@ -115,6 +153,17 @@ private:
     void appendToRunLog(const std::string& text);
     void writeReports(BaseNode* root);
     void localSearchAnswer(BaseNode* node, const std::string& message);
+    GoLoopTables loopTables() const;
+    // The GoPositions row of a position; false (with the snapshot
+    // "InsertGoPositionError.sgf") when it could not be written.
+    bool insertGoPosition(BaseNode* node, std::uint64_t key, std::uint64_t baseKey, int loopDepth);
+    // node's key, then up to LoopDepth - 1 keys above it through the first
+    // stored parent of each.
+    std::vector<std::uint64_t> lineKeys(BaseNode* node);
+    // A cycle on a winning line: the run log gets the report, the record is
+    // saved as "GHI_problem_Happen.sgf".
+    void reportCycle(BaseNode* node);
+    bool checkGraphHistory(BaseNode* node, std::uint64_t key, bool topLevel, int depth);
 
     Settings settings_;
     GoDbHashTable keys_;
@@ -123,6 +172,11 @@ private:
     std::int32_t lastJobId_ = 0;
     bool runLogCreated_ = false;
     std::unordered_map<const BaseNode*, std::string> resendArguments_;
+    // Set for the rest of a graph-history check when the piece counts show
+    // that no cycle is possible.
+    bool reduce_ = false;
+    // Positions looked through by the running top-level check.
+    std::unordered_set<std::uint64_t> checked_;
 };
 
 } // namespace job_level

@@ -152,13 +152,17 @@ void QorHandler::loadChildren(BaseNode* node, bool winningOnly)
         MoveNode* child = nodes.childWithKey(node, row.key);
         if (!child) {
             std::optional<KeyMove> move = framework::move_value::decode(row.moveValue);
-            if (!move || childKey(node, *move) != row.key)
+            const std::optional<std::uint64_t> baseKey
+                = move ? storedChildBaseKey(node, *move, row.key) : std::nullopt;
+            if (!baseKey)
                 continue;
             child = framework::appendMove(node, framework::colourToMove(node), move->stones[0]);
             child->comment += "Create node from database.\r\nHashkey: " + formatUnsigned(row.key) + "\r\n";
+            if (*baseKey != row.key)
+                child->comment += "Loop hashkey: " + formatUnsigned(row.key) + "\r\n";
             BfsTag tag;
             tag.setUnsigned(BfsTag::kKey, row.key);
-            tag.setUnsigned(BfsTag::kBaseKey, row.key);
+            tag.setUnsigned(BfsTag::kBaseKey, *baseKey);
             nodes.store(child, tag);
         }
         nodes.setValue(child, BfsTag::kMoveCount, formatInt(row.moveCount));

@@ -172,11 +172,7 @@ void QorHandler::localSearchAnswer(BaseNode* node, const std::string& message)
         = std::max<std::int64_t>(0, nodes.tag(node).number(BfsTag::kOpenLocalJobs).value_or(1) - 1);
     nodes.setValue(node, BfsTag::kOpenLocalJobs, formatInt(open));
     if (message.find("HAS_CYCLE[TRUE]") != std::string::npos) {
-        ++counters_.localSearchWithCycle;
-        appendToRunLog("Cycle in local search, number " + formatUnsigned(counters_.localSearchWithCycle)
-            + "\nHashkey: " + formatUnsigned(algorithm_->key(node)) + "\nComment: " + node->comment.str()
-            + "\n=================================== end ===================================");
-        algorithm_->saveSnapshot("GHI_problem_Happen.sgf");
+        reportCycle(node);
         return;
     }
     if (open != 0)

@@ -34,31 +34,18 @@ bool hasStone(const BaseNode* node)
     return node->isMove() && static_cast<const MoveNode*>(node)->hasStone;
 }
 
-// Every point of the value: one point, or the rectangle "aa:cc" of FF[4]'s
-// compressed point lists. Nothing when the value is neither.
+// The file letters of every point of the value (parseSgfPointList).
+// Nothing when the value names no point.
 std::optional<std::vector<std::string>> pointsOfValue(std::string_view value, int boardSize)
 {
-    const std::size_t colon = value.find(':');
-    if (colon == std::string_view::npos) {
-        auto point = parseSgfPoint(value, boardSize);
-        if (!point)
-            return std::nullopt;
-        std::string letters = sgfPointLetters(point->x, point->y);
-        if (letters.empty())
-            return std::nullopt;
-        return std::vector<std::string> {letters};
-    }
-    auto from = parseSgfPoint(value.substr(0, colon), boardSize);
-    auto to = parseSgfPoint(value.substr(colon + 1), boardSize);
-    if (!from || !to)
+    const std::vector<SgfPoint> points = parseSgfPointList(value, boardSize);
+    if (points.empty())
         return std::nullopt;
-    std::vector<std::string> points;
-    for (int x = std::min(from->x, to->x); x <= std::max(from->x, to->x); ++x)
-        for (int y = std::min(from->y, to->y); y <= std::max(from->y, to->y); ++y)
-            points.push_back(sgfPointLetters(x, y));
-    if (std::find(points.begin(), points.end(), std::string()) != points.end())
-        return std::nullopt;
-    return points;
+    std::vector<std::string> letters;
+    letters.reserve(points.size());
+    for (const SgfPoint& point : points)
+        letters.push_back(sgfPointLetters(point.x, point.y));
+    return letters;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "record/SgfPoint.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kLettersPerCase = 26;
@@ -30,6 +32,25 @@ std::optional<SgfPoint> parseSgfPoint(std::string_view text, int boardSize)
     if (x < 0 || y < 0)
         return std::nullopt;
     return SgfPoint {x, y};
+}
+
+std::vector<SgfPoint> parseSgfPointList(std::string_view text, int boardSize)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        if (auto point = parseSgfPoint(text, boardSize))
+            return {*point};
+        return {};
+    }
+    const auto from = parseSgfPoint(text.substr(0, colon), boardSize);
+    const auto to = parseSgfPoint(text.substr(colon + 1), boardSize);
+    if (!from || !to)
+        return {};
+    std::vector<SgfPoint> points;
+    for (int x = std::min(from->x, to->x); x <= std::max(from->x, to->x); ++x)
+        for (int y = std::min(from->y, to->y); y <= std::max(from->y, to->y); ++y)
+            points.push_back({x, y});
+    return points;
 }
 
 std::string sgfPointLetters(int x, int y)

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Point values of SGF properties (B[pd], AB[aa], LB[cc:text]): two letters,
 // column then row. "a"-"z" are 0-25. "A"-"Z" are 26-51 on boards larger
@@ -20,6 +21,12 @@ int sgfCoordinate(char letter, int boardSize);
 
 // Exactly two letters; nothing for any other text.
 std::optional<SgfPoint> parseSgfPoint(std::string_view text, int boardSize);
+
+// One value of a point list (AB, AW, AE, MA, TR, CR, SQ, ...): a point, or
+// two points joined by ':' naming the corners of a rectangle (FF[4]'s
+// compressed point lists), which stands for every point in it, column by
+// column. Empty for any other text.
+std::vector<SgfPoint> parseSgfPointList(std::string_view text, int boardSize);
 
 // The letters a file gets for a point (lower case up to 25, FF[4] upper case
 // for 26-51); empty for a point that letters cannot name.

@@ -1,6 +1,7 @@
 #include "board/BaseBoard.h"
 
 #include "BoardTestSupport.h"
+#include "board/StandardMarks.h"
 #include "record/TagTable.h"
 
 #include <gtest/gtest.h>
@@ -126,23 +127,15 @@ TEST(BaseBoardTest, OnlyTheNodesOwnMarksAreDrawn)
     EXPECT_EQ(board.symbolTable()[0].text, "B");
 }
 
-TEST(BaseBoardTest, StandardMarksShowAsSymbols)
+TEST(BaseBoardTest, StandardMarksAreDrawnOnceAsShapesNotAsSymbols)
 {
-    // MA, TR and CR show their full-width letter in the record's code page,
-    // LB its text; each in the colour the standard marks have.
+    // MA, TR, CR and LB are shapes and labels of their own (standardMarks);
+    // as symbol marks too they would be drawn twice on the same point.
     setTagCodePage(CodePage::Utf8);
-    MarkedBoard marked("CR[cc]LB[da:ko][ee]MA[aa][bb]TR[ab]");
-    const auto& table = marked.board.symbolTable();
-    ASSERT_EQ(marked.board.symbolCount(), 3);
-    EXPECT_EQ(table[0].text, "\xEF\xBC\xB8");
-    EXPECT_EQ(table[1].text, "\xEF\xBC\xB6");
-    EXPECT_EQ(table[2].text, "\xEF\xBC\xAF");
-    EXPECT_EQ(table[3].text, "ko");
-    EXPECT_EQ(table[3].colour, markColour(0, 128, 192));
-    EXPECT_EQ(marked.symbol(0, 0), 0);
-    EXPECT_EQ(marked.symbol(1, 1), 0);
-    EXPECT_EQ(marked.symbol(0, 1), 1);
-    EXPECT_EQ(marked.symbol(2, 2), 2);
-    EXPECT_EQ(marked.symbol(3, 0), 3);
-    EXPECT_EQ(marked.symbol(4, 4), -1); // a label without its ":"
+    MarkedBoard marked("CR[cc]LB[da:ko][ee]MA[aa][bb]TR[ab]SYM[A,0x000000][DD]");
+    EXPECT_EQ(marked.board.symbolCount(), 0);
+    EXPECT_EQ(marked.symbol(3, 3), 0);
+    for (BoardPoint point : {BoardPoint {2, 2}, {3, 0}, {0, 0}, {1, 1}, {0, 1}})
+        EXPECT_EQ(marked.symbol(point.x, point.y), -1) << point.x << "," << point.y;
+    EXPECT_EQ(standardMarks(*marked.tree.root, 5, 5).size(), 5u);
 }

@@ -150,13 +150,17 @@ TEST(GoBoardTest, HintCellsCountAsEmptyForEveryRule)
     EXPECT_EQ(board.cell(2, 0)->node, nullptr);
 }
 
-TEST(GoBoardTest, SetupStonesOfEveryNodeOnThePathArePlaced)
+TEST(GoBoardTest, SetupStonesOfEveryNodeOfThePathArePlaced)
 {
-    TestTree tree("(;SZ[7]AW[aa][zz]AB[bb][aa][x](;B[cc]AB[dd]AW[ee])(;AE[bb]AB[gg]C[diagram]))");
+    // Problem collections and diagrams set stones up below the root: AB/AW
+    // beside a move, and AE clearing a rectangle before the move of its node.
+    TestTree tree("(;SZ[7]AW[aa][zz]AB[bb][aa][x];B[cc]AB[dd]AW[ee];W[bb]AE[bb:cc])");
     GoBoard board(7);
-    board.setPosition(tree.mainLineEnd());
+    BaseNode* moveWithSetup = tree.root->down;
+    board.setPosition(moveWithSetup);
     // AB comes after AW, so (0, 0) ends black; off-board and malformed
-    // values are ignored; a node's setup stones come before its move.
+    // values are ignored; the next move's hint does not hide the stone that
+    // its own node's setup takes away first.
     EXPECT_EQ(boardText(board),
         "X......\n"
         ".X.....\n"
@@ -166,8 +170,27 @@ TEST(GoBoardTest, SetupStonesOfEveryNodeOnThePathArePlaced)
         ".......\n"
         ".......\n");
     EXPECT_EQ(board.cell(0, 0)->node, nullptr);
-    EXPECT_EQ(board.cell(2, 2)->node, tree.mainLineEnd());
-    // A variation of setup stones alone (a diagram): AE takes a stone away.
+    EXPECT_EQ(board.cell(2, 2)->node, moveWithSetup);
+
+    board.setPosition(tree.mainLineEnd());
+    EXPECT_EQ(boardText(board),
+        "X......\n"
+        ".O.....\n"
+        ".......\n"
+        "...X...\n"
+        "....O..\n"
+        ".......\n"
+        ".......\n");
+    // The rules see the same position: the cleared point is free again.
+    EXPECT_TRUE(board.isLegalMove(1, 2, 2));
+}
+
+TEST(GoBoardTest, ADiagramOfSetupStonesInAVariationIsShown)
+{
+    // A variation of setup stones alone: its AE takes away a stone of the
+    // root, its AB adds one, and the other variation's stones are not shown.
+    TestTree tree("(;SZ[7]AW[aa][zz]AB[bb][aa][x](;B[cc]AB[dd]AW[ee])(;AE[bb]AB[gg]C[diagram]))");
+    GoBoard board(7);
     board.setPosition(tree.root->down->getRight()->down);
     EXPECT_EQ(boardText(board),
         "X......\n"

@@ -192,6 +192,7 @@ TEST(TransformableBoardTest, ApplyingRewritesSetupStonesAndMarks)
     TestTree tree;
     tree.root->tagText = "AB[aa][Ab][zz][x]AW[ee]BG[0x00ff00][EA]SYM[A,0x0000ff][AA,CB,,ZZ]SZ[5]";
     MoveNode* move = play(tree.root, 0, 0, 1);
+    move->tagText = "AB[ba]AE[aa:ab]";
     GoBoard board(5);
     // One quarter turn maps (x, y) to (y, 4 - x).
     board.setRotation(1);
@@ -203,6 +204,10 @@ TEST(TransformableBoardTest, ApplyingRewritesSetupStonesAndMarks)
     EXPECT_EQ(readTagValues(tree.root, "BG"), (std::vector<std::string> {"0x00ff00", "AA"}));
     EXPECT_EQ(move->x, 1);
     EXPECT_EQ(move->y, 4);
+    // Setup points below the root turn with the board too, a rectangle
+    // point by point.
+    EXPECT_EQ(readTagValues(move, "AB"), (std::vector<std::string> {"ad"}));
+    EXPECT_EQ(readTagValues(move, "AE"), (std::vector<std::string> {"ae", "be"}));
 }
 
 TEST(TransformableBoardTest, ApplyingMovesEveryPointOfEveryNode)
@@ -210,13 +215,17 @@ TEST(TransformableBoardTest, ApplyingMovesEveryPointOfEveryNode)
     // Every property that holds points, on a node below the root.
     TestTree tree("(;SZ[5]AB[ab];B[aa]AB[ab]AW[ba]AE[bb]LB[cc:x][ac:y:z]SQ[ad]MA[ae]TR[bd]CR[be]AR[aa:bb]"
                   "LN[ca:cb]DD[da]SL[db]TB[dc]TW[dd]VW[aa:cc])");
-    // The reader expands rectangles; one typed into the tag pane stays one.
+    // The reader expands rectangles; one typed into the tag pane is
+    // written point by point (the images of its corners are not its upper
+    // left and lower right ones), each point once.
     addTagValue(tree.root, "TW", "aa:bb");
+    addTagValue(tree.root, "TW", "ab");
     GoBoard board(5);
     board.toggleMirrorX(); // (x, y) -> (4 - x, y)
     board.applyTransformToTree(tree.root);
     EXPECT_EQ(dumpTree(tree.root),
-        "{t=AB[eb]SZ[5]TW[ea:db]};B4,0#1{t=AB[eb]AE[db]AR[ea:db]AW[da]CR[de]DD[ba]LB[cc:x][ec:y:z]LN[ca:cb]"
+        "{t=AB[eb]SZ[5]TW[ea][eb][da][db]};B4,0#1{t=AB[eb]AE[db]AR[ea:db]AW[da]CR[de]DD[ba]LB[cc:x][ec:y:z]"
+        "LN[ca:cb]"
         "MA[ee]"
         "SL[bb]SQ[ed]TB[bc]TR[dd]TW[bd]VW[ea][eb][ec][da][db][dc][ca][cb][cc]}");
 }

@@ -8,6 +8,7 @@
 #include "support/FakeDocumentHost.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -183,6 +184,25 @@ TEST_F(DocumentTest, PartialReadsAreShownAndNotSavedOverTheFileSilently)
     host.answers = {MessageAnswer::Yes};
     EXPECT_TRUE(document.save());
     EXPECT_NE(readWholeFile(path), truncated);
+}
+
+TEST_F(DocumentTest, PartialReadMessageIsAShortSummaryOfTheLog)
+{
+    // Seventy nodes with a property the reader does not know, ten others,
+    // and a cut end.
+    std::string text = "(;GM[1]";
+    for (int i = 0; i < 70; ++i)
+        text += ";B[aa]QQ[1]";
+    for (char c = 'A'; c < 'K'; ++c)
+        text += std::string(";B[bb]Z") + c + "[1]";
+    text += "(;B[cc]";
+    ASSERT_TRUE(document.openDocument(write("long.sgf", text)));
+    ASSERT_TRUE(document.partialRead());
+    ASSERT_EQ(host.questions.size(), 1u);
+    const std::string& shown = host.questions[0].text;
+    EXPECT_NE(shown.find("Property 'QQ' not supported. (70 times)\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Property 'ZG' not supported.\n... and "), std::string::npos) << shown;
+    EXPECT_LT(std::count(shown.begin(), shown.end(), '\n'), 20) << shown;
 }
 
 TEST_F(DocumentTest, AFolderIsRefusedWithAMessageAndAnEmptyRecord)

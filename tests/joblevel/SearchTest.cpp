@@ -421,36 +421,6 @@ TEST_F(SearchTest, StatisticsAreLabelledByColumn)
         children[0][0], (std::pair<std::string, std::string> {"ToHashkey", std::to_string(f.key(child))}));
 }
 
-// Records the loops the handler is given; loops are handled by an extension.
-class LoopWatchingHandler : public QorHandler {
-public:
-    using QorHandler::QorHandler;
-    std::vector<QorLoop> loops;
-
-protected:
-    void recordLoops(BaseNode*, const QorResult& result) override
-    {
-        loops.insert(loops.end(), result.loops.begin(), result.loops.end());
-    }
-};
-
-TEST_F(SearchTest, LoopsOfAResultReachTheLoopHook)
-{
-    MoveNode* root = f.threeMoves();
-    SpecificIntegrator<UctHandler, LoopWatchingHandler, QorUctRetriever> integrator(
-        std::make_unique<UctHandler>(*f.db.storage, 0.3, 0.3),
-        std::make_unique<LoopWatchingHandler>(f.settings.go));
-    framework::CommonBfsModules algorithm(f.settings.bfs);
-    algorithm.setIntegrator(&integrator);
-    f.middleware.setJobOperationInterface(&f.operations);
-    algorithm.start(&f.middleware, root);
-    f.answer(1, "W[AA] WR[0.6] CWIN[1] LAST[0] LOOP[AABBCCDD3;EEFF1]");
-    const std::vector<QorLoop>& loops = integrator.getGameHandler().loops;
-    ASSERT_EQ(loops.size(), 2u);
-    EXPECT_EQ(loops[0].depth, 1);
-    EXPECT_EQ(loops[1].points.size(), 4u);
-}
-
 // Finds every selected position repeated on its own line.
 class AlwaysRepeatingHandler : public QorHandler {
 public:
@@ -493,15 +463,19 @@ TEST_F(SearchTest, AnSQLiteOnlyRunNeverTouchesMySql)
     EXPECT_TRUE(f.db.recorder->statements.empty());
 }
 
-TEST_F(SearchTest, TheProbesTablesAreCopiesBesideFreshOnes)
+TEST_F(SearchTest, TheProbesTablesAreMadeFreshBesideTheRunsOwn)
 {
     MoveNode* root = f.threeMoves();
     f.start(root);
     f.answer(1, "W[AA] WR[0.6] CWIN[0] LAST[0]");
     EXPECT_TRUE(f.search->handler().prepareProbeTables());
-    EXPECT_EQ(f.count("SELECT COUNT(1) FROM ProbeMoves;"), 4);
     EXPECT_EQ(f.count("SELECT COUNT(1) FROM SingleThreadMoves;"), 0);
-    EXPECT_EQ(f.count("SELECT COUNT(1) FROM Moves;"), -1) << "renamed away";
+    EXPECT_EQ(f.count("SELECT COUNT(1) FROM Moves;"), 4) << "the run keeps its tables and rows";
+    EXPECT_EQ(f.count("SELECT COUNT(1) FROM ProbeMoves;"), -1) << "no parked copy is left";
+    // Made again for the next run: empty once more.
+    ASSERT_EQ(f.db.primary().execute("INSERT INTO SingleThreadMoves SELECT * FROM Moves;"), 0);
+    EXPECT_TRUE(f.search->handler().prepareProbeTables());
+    EXPECT_EQ(f.count("SELECT COUNT(1) FROM SingleThreadMoves;"), 0);
     EXPECT_EQ(f.db.primary().movesTable(), "Moves");
     EXPECT_TRUE(f.db.recorder->statements.empty()) << "MySQL is left alone";
 }

@@ -240,7 +240,7 @@ void Broker::handle(int sessionId, Session& session, const AskInfoRequest& reque
             entry.time = std::to_string(
                 std::chrono::duration_cast<std::chrono::seconds>(now - job->started).count());
             entry.priority = job->priority;
-            entry.appName = job->spec.appName;
+            entry.appName = job->work.appName;
             record.jobs.push_back(std::move(entry));
         }
         sendTo(sessionId, writeWInfo(nextCid(session), session.uid, record));
@@ -308,10 +308,10 @@ void Broker::handle(int sessionId, Session& session, const JSubmitRequest& reque
     job.uid = session.uid;
     job.jid = request.jid;
     job.priority = request.priority;
-    job.spec.appName = request.appName;
-    job.spec.appVersion = request.appVersion;
-    job.spec.argument = request.argument;
-    job.spec.maxSeconds = parseSeconds(request.maxTime);
+    job.work.appName = request.appName;
+    job.work.appVersion = request.appVersion;
+    job.work.argument = request.argument;
+    job.work.maxSeconds = parseSeconds(request.maxTime);
     session.jobsById[request.jid] = key;
     queue_.insert({job.priority, key});
     sendTo(sessionId,
@@ -403,7 +403,7 @@ void Broker::schedule()
         }
         entry = queue_.erase(entry);
         job->started = std::chrono::steady_clock::now();
-        if (!backend_.start(key, job->spec, session->selected)) {
+        if (!backend_.start(key, job->work, session->selected)) {
             queue_.insert({job->priority, key});
             break;
         }
@@ -469,8 +469,8 @@ void Broker::onJobOutput(JobKey key, std::int32_t workerId, const std::string& t
         return;
     if (Session* session = sessionOf(*job))
         sendTo(job->sessionId,
-            writeJMsg(nextCid(*session), job->uid, job->jid, workerId, text, job->spec.appName,
-                job->spec.appVersion));
+            writeJMsg(nextCid(*session), job->uid, job->jid, workerId, text, job->work.appName,
+                job->work.appVersion));
 }
 
 void Broker::onJobFinished(JobKey key, std::int32_t workerId, double wall, double user, double system)

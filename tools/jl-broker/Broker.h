@@ -85,7 +85,7 @@ private:
         std::int32_t uid = 0;
         std::int32_t jid = 0;
         std::int32_t priority = 0;
-        JobSpec spec;
+        EngineWork work;
         JobState state = JobState::Queued;
         std::int32_t workerId = 0;
         bool abortRequested = false;

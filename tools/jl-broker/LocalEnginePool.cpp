@@ -23,7 +23,7 @@ int LocalEnginePool::freeSlots(const std::set<std::int32_t>& allowed) const
     return slots_ - static_cast<int>(running_.size());
 }
 
-bool LocalEnginePool::start(JobKey key, const JobSpec& spec, const std::set<std::int32_t>& allowed)
+bool LocalEnginePool::start(JobKey key, const EngineWork& work, const std::set<std::int32_t>& allowed)
 {
     if (freeSlots(allowed) <= 0 || running_.count(key))
         return false;
@@ -33,16 +33,16 @@ bool LocalEnginePool::start(JobKey key, const JobSpec& spec, const std::set<std:
     handlers.onLine = [this, key](std::string line) { events_->onJobOutput(key, kWorkerId, line); };
     handlers.onExit = [this, key](const standin::EngineExit& exit) { onExit(key, exit); };
     auto process = standin::SpawnedEngine::start(
-        loop_, engine_, standin::splitJobArgument(spec.argument), handlers, error);
+        loop_, engine_, standin::splitJobArgument(work.argument), handlers, error);
     if (!process) {
         events_->onJobFailed(key, kWorkerId, error);
         return true;
     }
     Running& running = running_[key];
     running.process = std::move(process);
-    if (spec.maxSeconds > 0) {
+    if (work.maxSeconds > 0) {
         running.limitTimer = loop_.startTimer(
-            std::chrono::milliseconds(static_cast<long long>(spec.maxSeconds * 1000)), [this, key] {
+            std::chrono::milliseconds(static_cast<long long>(work.maxSeconds * 1000)), [this, key] {
                 auto found = running_.find(key);
                 if (found == running_.end())
                     return;

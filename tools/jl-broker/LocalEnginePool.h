@@ -22,7 +22,7 @@ public:
 
     void setEvents(WorkerBackendEvents& events) override { events_ = &events; }
     int freeSlots(const std::set<std::int32_t>& allowed) const override;
-    bool start(JobKey key, const JobSpec& spec, const std::set<std::int32_t>& allowed) override;
+    bool start(JobKey key, const EngineWork& work, const std::set<std::int32_t>& allowed) override;
     void abort(JobKey key) override;
     void sendInput(JobKey key, const std::string& text) override;
     std::vector<WorkerState> workers() const override;

@@ -99,12 +99,12 @@ int NatsWorkerPool::freeSlots(const std::set<std::int32_t>& allowed) const
     return allowed.empty() ? std::max(0, free - groupOffers_) : free;
 }
 
-bool NatsWorkerPool::start(JobKey key, const JobSpec& spec, const std::set<std::int32_t>& allowed)
+bool NatsWorkerPool::start(JobKey key, const EngineWork& work, const std::set<std::int32_t>& allowed)
 {
     if (freeSlots(allowed) <= 0)
         return false;
     Offer offer;
-    offer.spec = spec;
+    offer.work = work;
     std::string subject(natsjobs::kJobsSubject);
     if (!allowed.empty()) {
         // The selected worker with the most room takes it directly.
@@ -125,11 +125,11 @@ bool NatsWorkerPool::start(JobKey key, const JobSpec& spec, const std::set<std::
     message.reply = natsjobs::brokerAcceptSubject(name_);
     message.headers[natsjobs::kJobKey] = std::to_string(key);
     message.headers[natsjobs::kEvents] = natsjobs::brokerEventsSubject(name_);
-    message.headers[natsjobs::kAppName] = spec.appName;
-    message.headers[natsjobs::kAppVersion] = spec.appVersion;
-    if (spec.maxSeconds > 0)
-        message.headers[natsjobs::kMaxSeconds] = std::to_string(spec.maxSeconds);
-    message.data = spec.argument;
+    message.headers[natsjobs::kAppName] = work.appName;
+    message.headers[natsjobs::kAppVersion] = work.appVersion;
+    if (work.maxSeconds > 0)
+        message.headers[natsjobs::kMaxSeconds] = std::to_string(work.maxSeconds);
+    message.data = work.argument;
     offer.timeout = loop_.startTimer(kOfferTimeout, [this, key] {
         auto found = offers_.find(key);
         if (found != offers_.end()) {

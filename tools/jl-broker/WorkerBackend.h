@@ -11,7 +11,7 @@ namespace broker {
 using JobKey = std::uint64_t;
 
 // What a worker needs to run a job.
-struct JobSpec {
+struct EngineWork {
     std::string appName;
     std::string appVersion;
     std::string argument;
@@ -72,7 +72,7 @@ public:
     // allowed is empty).
     virtual int freeSlots(const std::set<std::int32_t>& allowed) const = 0;
     // Hands the job to a worker among the allowed; false when none has room.
-    virtual bool start(JobKey key, const JobSpec& spec, const std::set<std::int32_t>& allowed) = 0;
+    virtual bool start(JobKey key, const EngineWork& work, const std::set<std::int32_t>& allowed) = 0;
     // Ends a started job; onJobAborted follows.
     virtual void abort(JobKey key) = 0;
     virtual void sendInput(JobKey key, const std::string& text) = 0;

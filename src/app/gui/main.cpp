@@ -1,11 +1,11 @@
 // The editor program: one main window with the record named on the command
 // line, or an empty one.
 //
-//     editor [--grab PICTURE.png] [RECORD.sgf]
+//     editor [--grab PICTURE.png [--grab-size WIDTHxHEIGHT]] [RECORD.sgf]
 //
-// --grab paints the main window (1000 by 1000 pixels) into a PNG picture once
-// the record is shown and ends the program; with QT_QPA_PLATFORM=offscreen it
-// needs no display.
+// --grab paints the main window (1000 by 1000 pixels, or the size given)
+// into a PNG picture once the record is shown and ends the program; with
+// QT_QPA_PLATFORM=offscreen it needs no display.
 #include "config/IniSettings.h"
 #include "ui/dialogs/QtFrameDialogs.h"
 #include "ui/main/CBaseMainFrame.h"
@@ -13,6 +13,8 @@
 #include "ui/main/GoMainFrame.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QPixmap>
 #include <cstdio>
@@ -20,9 +22,9 @@
 
 namespace {
 
-int grabMainWindow(CBaseMainFrame& frame, const QString& picture)
+int grabMainWindow(CBaseMainFrame& frame, const QString& picture, QSize size)
 {
-    frame.resize(1000, 1000);
+    frame.resize(size);
     frame.dockBarsInRow();
     QApplication::processEvents();
     if (!frame.grab().save(picture, "PNG")) {
@@ -30,6 +32,21 @@ int grabMainWindow(CBaseMainFrame& frame, const QString& picture)
         return 1;
     }
     return 0;
+}
+
+// The engine beside the program when there is one (an installed copy), else
+// the one built with it; the table scripts below the working folder, else
+// those of the source tree.
+job_level::JobLevelControl::Environment jobLevelEnvironment()
+{
+    job_level::JobLevelControl::Environment environment;
+    const QString beside = QApplication::applicationDirPath() + QStringLiteral("/jl-go-engine");
+    environment.engine = QFileInfo::exists(beside)
+        ? std::filesystem::path(QFile::encodeName(beside).toStdString())
+        : std::filesystem::path(EDITOR_GO_ENGINE);
+    if (!std::filesystem::exists(std::filesystem::path("ini") / "JL_SQLite_initialize.sql"))
+        environment.scriptFolder = EDITOR_INI_DIR;
+    return environment;
 }
 
 } // namespace
@@ -54,11 +71,25 @@ int main(int argc, char** argv)
         picture = arguments.at(grab + 1);
         arguments.remove(grab, 2);
     }
+    QSize grabSize(1000, 1000);
+    const qsizetype sized = arguments.indexOf(QStringLiteral("--grab-size"));
+    if (sized > 0 && sized + 1 < arguments.size()) {
+        const QStringList sides = arguments.at(sized + 1).split(QLatin1Char('x'));
+        const int width = sides.value(0).toInt();
+        const int height = sides.value(1).toInt();
+        if (sides.size() != 2 || width < 100 || height < 100) {
+            std::fprintf(stderr, "editor: --grab-size wants WIDTHxHEIGHT, each at least 100\n");
+            return 2;
+        }
+        grabSize = QSize(width, height);
+        arguments.remove(sized, 2);
+    }
 
-    CEditorApp app(std::make_unique<QtFrameDialogs>());
+    CEditorApp app(
+        std::make_unique<QtFrameDialogs>(), tarn::common::initializeSocketLayer, jobLevelEnvironment());
     if (!app.initInstance(arguments))
         return 1;
     if (!picture.isEmpty())
-        return grabMainWindow(app.mainFrame(), picture);
+        return grabMainWindow(app.mainFrame(), picture, grabSize);
     return QApplication::exec();
 }

@@ -47,6 +47,9 @@ public:
     // For an algorithm that stands in for this one towards the middleware
     // (the replay agent's): this one's run state follows the stand-in's.
     void setRunning(bool running) { running_ = running; }
+    // Keeps the middleware without becoming its algorithm: for an algorithm
+    // that runs inside another one, which is the middleware's.
+    void setMiddleware(Middleware* middleware) { middleware_ = middleware; }
 
     // Submits through the middleware and appends "Submit job %d: %s \r\n"
     // to the node's comment. Returns the job id (0 when nothing was submitted).

@@ -221,13 +221,27 @@ bool BfsHandler::flush()
 
 bool BfsHandler::prepareProbeTables()
 {
+    // The creation scripts name the usual tables, so the fresh ones are made
+    // under the current names while the current tables are parked.
+    static constexpr const char* kParkedMoves = "ProbeMoves";
+    static constexpr const char* kParkedPositions = "ProbePositions";
     JobLevelTables tables(storage_);
-    bool ok = tables.renameTables("ProbeMoves", "ProbePositions");
-    // Fresh tables wherever the renamed ones were: MySQL is left alone in
-    // the SQLite-only mode.
-    ok = tables.initialiseTables(storage_.mode() != StorageMode::SQLite, false) && ok;
-    ok = tables.renameTables("SingleThreadMoves", "SingleThreadPositions") && ok;
-    return tables.createSingleThreadIndexes() && ok;
+    const std::string moves = adaptor().movesTable();
+    const std::string positions = adaptor().positionsTable();
+    if (!tables.dropTables(kProbeMoves, kProbePositions) || !tables.dropTables(kParkedMoves, kParkedPositions)
+        || !tables.renameTables(kParkedMoves, kParkedPositions))
+        return false;
+    // Fresh tables wherever the parked ones were: MySQL is left alone in the
+    // SQLite-only mode.
+    bool ok = tables.initialiseTables(storage_.mode() != StorageMode::SQLite, false)
+        && tables.renameTables(kProbeMoves, kProbePositions);
+    storage_.setTableNames(kParkedMoves, kParkedPositions);
+    const bool restored = tables.renameTables(moves, positions);
+    storage_.setTableNames(moves, positions);
+    if (!restored)
+        debugConsole() << "ERROR: the job-level tables could not be renamed back from " << kParkedMoves
+                       << " and " << kParkedPositions << "\r\n";
+    return tables.createSingleThreadIndexes() && ok && restored;
 }
 
 } // namespace job_level::framework

@@ -32,6 +32,10 @@ struct PathEdge {
 // to the debug console and counted (lostWrites).
 class BfsHandler {
 public:
+    // The tables of the single-thread probe.
+    static constexpr const char* kProbeMoves = "SingleThreadMoves";
+    static constexpr const char* kProbePositions = "SingleThreadPositions";
+
     // orderClause: what selection orders the children by, before MoveId
     // ("UcbScore DESC"); a list of the handler's own column names.
     BfsHandler(JobLevelStorage& storage, std::string orderClause);
@@ -103,9 +107,10 @@ public:
     // run's line of play) and their edges stay.
     void checkpoint(const std::vector<std::uint64_t>& keep);
     bool flush();
-    // The copies for the single-thread probe: the current tables renamed
-    // to ProbeMoves/ProbePositions, fresh tables renamed to
-    // SingleThreadMoves/SingleThreadPositions, with their indexes.
+    // The tables of the single-thread probe: empty SingleThreadMoves and
+    // SingleThreadPositions with their indexes, made anew beside the current
+    // tables, which keep their names and rows. False when a step failed; the
+    // current tables are never left under another name.
     bool prepareProbeTables();
 
     std::uint64_t expansionCounter() const { return expansionCounter_; }

@@ -59,13 +59,13 @@ MoveNode* CommonBfsModules::handleResult(std::int32_t jobId, BaseNode* node, con
     MoveNode* child = gameHandler_->createChild(node, *parser);
     gameHandler_->prepareNode(child);
     nodeAdded(child);
-    const PathEdge edge {parentKey, key(child), moveColour(child)};
-    if (handler_->createPositionIfMissing(edge.to)) {
-        if (middleware_)
-            middleware_->countNode();
-    } else {
-        gameHandler_->onTransposition(child);
+    if (handler_->createPositionIfMissing(key(child))) {
+        countPosition();
+    } else if (gameHandler_->onTransposition(child)) {
+        // The job now belongs to a copy further down a loop.
+        node = positionParent(child);
     }
+    const PathEdge edge {key(node), key(child), moveColour(child)};
     gameHandler_->registerNode(child);
     handler_->insertEdge(edge, gameHandler_->moveValueOf(child));
     std::unique_ptr<BfsRetriever> result = integrator_->makeRetriever(*parser);

@@ -53,13 +53,17 @@ MoveNode* CommonBfsModules::childFromTable(BaseNode* parent, const BfsStatements
     for (const KeyMove& candidate : gameHandler_->candidateMoves(parent))
         moves.push_back(candidate);
     for (const KeyMove& move : moves) {
-        if (gameHandler_->childKey(parent, move) != child.key)
+        const std::optional<std::uint64_t> baseKey
+            = gameHandler_->storedChildBaseKey(parent, move, child.key);
+        if (!baseKey)
             continue;
         MoveNode* made = appendMove(parent, colourToMove(parent), move.stones[0]);
         appendComment(made, "Create node from database.\r\nHashkey: " + formatUnsigned(child.key) + "\r\n");
+        if (*baseKey != child.key)
+            appendComment(made, "Loop hashkey: " + formatUnsigned(child.key) + "\r\n");
         BfsTag tag;
         tag.setUnsigned(BfsTag::kKey, child.key);
-        tag.setUnsigned(BfsTag::kBaseKey, child.key);
+        tag.setUnsigned(BfsTag::kBaseKey, *baseKey);
         tag.setNumber(BfsTag::kMoveCount, child.moveCount);
         nodes_.store(made, tag);
         nodeAdded(made);
@@ -92,9 +96,7 @@ bool CommonBfsModules::dispatchAt(BaseNode* node)
     const std::int32_t jobId = submitJob(settings_.appName, settings_.appVersion, argument, node);
     if (jobId == 0)
         return false;
-    gameHandler_->onJobSubmitted(node, argument, jobId);
-    ++runningJobs_;
-    ++jobsSubmitted_;
+    noteSubmitted(node, argument, jobId);
     return true;
 }
 

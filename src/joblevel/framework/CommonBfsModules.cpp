@@ -39,6 +39,19 @@ void CommonBfsModules::appendComment(BaseNode* node, const std::string& text)
     node->comment += text;
 }
 
+void CommonBfsModules::countPosition()
+{
+    if (middleware_)
+        middleware_->countNode();
+}
+
+void CommonBfsModules::noteSubmitted(BaseNode* node, const std::string& argument, std::int32_t jobId)
+{
+    gameHandler_->onJobSubmitted(node, argument, jobId);
+    ++runningJobs_;
+    ++jobsSubmitted_;
+}
+
 void CommonBfsModules::nodeAdded(MoveNode* node)
 {
     if (nodeAdded_)
@@ -94,6 +107,14 @@ bool CommonBfsModules::preparePath()
         parent = node;
     }
     return true;
+}
+
+void CommonBfsModules::replaceRoot(BaseNode* node)
+{
+    root_ = node;
+    lineKeys_.clear();
+    for (BaseNode* n : lineOfPlay(root_))
+        lineKeys_.push_back(key(n));
 }
 
 bool CommonBfsModules::canDispatchMore() const

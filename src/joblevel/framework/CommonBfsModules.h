@@ -32,6 +32,7 @@ public:
     explicit CommonBfsModules(BfsSettings settings);
 
     void setIntegrator(Integrator* integrator) override { integrator_ = integrator; }
+    Integrator* integrator() const { return integrator_; }
     const BfsSettings& settings() const { return settings_; }
     BfsSettings& settings() { return settings_; }
 
@@ -84,6 +85,18 @@ public:
     MoveNode* lastResultNode() const { return lastResultNode_; }
     // Told about every node the search adds to the game tree.
     void setNodeAddedCallback(std::function<void(MoveNode*)> callback) { nodeAdded_ = std::move(callback); }
+    // A node the game handler added to the game tree.
+    void nodeAdded(MoveNode* node);
+    // The run goes on from node (a copy of the root in a loop) as its root.
+    void replaceRoot(BaseNode* node);
+
+protected:
+    // A job result created a position the tables did not hold. Counted on
+    // the middleware, whose node counter the node limit is checked against.
+    virtual void countPosition();
+    // What dispatching a job at node counts, once the job was submitted.
+    void noteSubmitted(BaseNode* node, const std::string& argument, std::int32_t jobId);
+    void appendComment(BaseNode* node, const std::string& text);
 
 private:
     // The node reached below parent by the stored child; made from its
@@ -101,8 +114,6 @@ private:
     bool examineParent(BaseNode* parent, BaseNode* node, int value);
     std::vector<BaseNode*> editorParents(BaseNode* node);
     std::vector<std::uint64_t> lineKeys() const { return lineKeys_; }
-    void appendComment(BaseNode* node, const std::string& text);
-    void nodeAdded(MoveNode* node);
 
     BfsSettings settings_;
     Integrator* integrator_ = nullptr;

@@ -25,6 +25,7 @@ public:
 
     // Set by the algorithm that uses this game handler; not owned.
     void attach(CommonBfsModules* algorithm) { algorithm_ = algorithm; }
+    CommonBfsModules* attachedAlgorithm() const { return algorithm_; }
 
     // Gives a node without a "BFS" tag its tag with the position key (the
     // game's start gets key 0) and appends "Hashkey: %s\r\n" to its comment.
@@ -52,8 +53,10 @@ public:
     virtual bool acceptSelected(BaseNode* /*node*/) { return true; }
     // False keeps a decided value from being propagated further up.
     virtual bool acceptPropagation(BaseNode* /*parent*/, BaseNode* /*child*/) { return true; }
-    // Called when a result's position already existed.
-    virtual bool onTransposition(BaseNode* /*node*/) { return true; }
+    // Called when a result's position already existed. The handler may put
+    // another node in child's place (a copy of it deeper in a loop), below
+    // another parent; true when it did.
+    virtual bool onTransposition(MoveNode*& /*child*/) { return false; }
     // The move into node as the MoveValue column stores it.
     virtual int moveValueOf(const BaseNode* node) const = 0;
     // The whole record as a file of the game's format (for snapshots).
@@ -64,6 +67,15 @@ public:
     // Moves that might lead from node to a stored child, tried in order when
     // the child's stored move does not give its key.
     virtual std::vector<KeyMove> candidateMoves(BaseNode* node) = 0;
+    // The key of the position after move at node when the stored child with
+    // storedKey is that position (a game may store copies of a position
+    // under keys of their own); nothing when it is not.
+    virtual std::optional<std::uint64_t> storedChildBaseKey(
+        BaseNode* node, const KeyMove& move, std::uint64_t storedKey)
+    {
+        std::optional<std::uint64_t> key = childKey(node, move);
+        return key == storedKey ? key : std::nullopt;
+    }
     // A message that is not a job result (it still counts as answered).
     virtual bool isSideMessage(std::int32_t /*jobId*/, BaseNode* /*node*/, const std::string& /*message*/)
     {

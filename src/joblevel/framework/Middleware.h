@@ -89,6 +89,8 @@ public:
     std::size_t outstandingJobs() const { return jobs_.size(); }
     // The node of an outstanding job; null when the id is not outstanding.
     BaseNode* jobNode(std::int32_t jobId) const;
+    // An outstanding job was submitted for node.
+    bool hasJobAt(BaseNode* node) const { return jobsPerNode_.count(node) != 0; }
     // Empties the job table, clearing the nodes' job marks, and returns
     // (job id, node) of every job it held, in id order.
     std::vector<std::pair<std::int32_t, BaseNode*>> takeAllJobs();

@@ -7,6 +7,7 @@
 #include "ui/dialogs/FrameDialogs.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 
@@ -68,7 +69,7 @@ QImage BaseBoardView::render(QSize size)
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    geometry_ = currentGeometry();
+    geometry_ = geometryFor(image.size());
     for (auto& [priority, step] : drawSteps_)
         step->execute(painter);
     return image;
@@ -140,6 +141,29 @@ void BaseBoardView::drawTextInBox(QPainter& painter, BoardGeometry::Pixel centre
     painter.restore();
 }
 
+void BaseBoardView::drawFittedText(QPainter& painter, BoardGeometry::Pixel centre, int side,
+    const QString& text, QFont font, const QColor& colour)
+{
+    // Room for three digits inside a stone's circle.
+    const qreal widest = side * 0.84;
+    const qreal wide = QFontMetricsF(font).horizontalAdvance(text);
+    if (wide > widest && wide > 0)
+        font.setPointSizeF(std::max(1.0, font.pointSizeF() * widest / wide));
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(colour);
+    const QRectF box(centre.x - side / 2.0, centre.y - side / 2.0, side, side);
+    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
+    painter.restore();
+}
+
+QFont BaseBoardView::scaledFont(const QFont& font) const
+{
+    QFont scaled = font;
+    scaled.setPointSizeF(std::max(1.0, font.pointSizeF() * geometry_.scale()));
+    return scaled;
+}
+
 QString BaseBoardView::recordText(std::string_view bytes) const
 {
     return RecordTextCodec::decode(bytes, document_.codePage());
@@ -171,13 +195,15 @@ void BaseBoardView::drawSymbolTexts(QPainter& painter)
     if (!symbols_.extensionShown())
         return;
     const BaseBoard& board = document_.board();
-    const QFont font = symbolFont(geometry_.symbolPoints());
+    const QFont font = scaledFont(symbolFont(geometry_.symbolPoints()));
     for (int x = board.minX(); x <= board.maxX(); ++x) {
         for (int y = board.minY(); y <= board.maxY(); ++y) {
             const BoardCell* cell = board.cell(x, y);
             if (cell->symbol < 0 || cell->symbol > board.symbolCount())
                 continue;
             const SymbolMark& mark = board.symbolTable()[static_cast<std::size_t>(cell->symbol)];
+            if (drawSymbolAsShape(painter, {x, y}, mark))
+                continue;
             const QColor* box = cell->background < 0 ? &symbolTextBackground_ : nullptr;
             drawTextInBox(painter, shownCentre({x, y}), geometry_.cell(), recordText(mark.text), font,
                 toQColor(mark.colour), box);

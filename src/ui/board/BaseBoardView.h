@@ -34,6 +34,9 @@ public:
 
     // The view as painted on the screen at this size.
     QImage render(QSize size);
+    // Where the board lies in a view of this size.
+    virtual BoardGeometry geometryFor(QSize size) const = 0;
+    BoardGeometry shownGeometry() const { return geometryFor(size()); }
 
     SymbolHandler& symbols() { return symbols_; }
     QColor symbolTextBackground() const { return symbolTextBackground_; }
@@ -50,8 +53,6 @@ public:
 protected:
     static constexpr QColor kDefaultSymbolTextBackground {243, 192, 131};
 
-    // The geometry for the next paint.
-    virtual BoardGeometry currentGeometry() const = 0;
     // The geometry of the paint in progress.
     const BoardGeometry& geometry() const { return geometry_; }
 
@@ -62,6 +63,12 @@ protected:
     // than side; the box is filled with boxColour when one is given.
     static void drawTextInBox(QPainter& painter, BoardGeometry::Pixel centre, int side, const QString& text,
         const QFont& font, const QColor& colour, const QColor* boxColour);
+    // A line of text centred on a point, in font made smaller where the
+    // text would be wider than a stone of the given side.
+    static void drawFittedText(QPainter& painter, BoardGeometry::Pixel centre, int side, const QString& text,
+        QFont font, const QColor& colour);
+    // font at the size of the paint in progress.
+    QFont scaledFont(const QFont& font) const;
     QString recordText(std::string_view bytes) const;
     // Rebuilds the board when nodes it refers to were deleted since it was
     // last set up.
@@ -72,6 +79,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
     void setSymbolTextBackground(const QColor& colour) { symbolTextBackground_ = colour; }
+    // Draws a symbol mark some other way than as its text, when the view
+    // knows one; false leaves the text to be drawn.
+    virtual bool drawSymbolAsShape(QPainter&, BoardPoint, const SymbolMark&) { return false; }
 
     BoardEditorDoc& document_;
     BoardViewHost& host_;

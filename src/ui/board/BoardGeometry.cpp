@@ -1,5 +1,7 @@
 #include "ui/board/BoardGeometry.h"
 
+#include <algorithm>
+
 namespace {
 
 struct SizeRow {
@@ -43,6 +45,27 @@ BoardGeometry::BoardGeometry(int sizeIndex, int boardSize)
     , yOffset_(cell_)
     , fontPoints_(kSizes[sizeIndex_].fontPoints)
 {
+}
+
+BoardGeometry BoardGeometry::fittedTo(int width, int height) const
+{
+    BoardGeometry fitted = *this;
+    const int squareCells = boardSize_ + 2;
+    int cell = std::min(width, height) / squareCells;
+    if (sizeIndex_ != kLarge)
+        cell = std::min(cell, kSizes[sizeIndex_].cell);
+    cell = std::max(cell, kMinimumCell);
+    fitted.cell_ = cell;
+    fitted.left_ = std::max(0, (width - cell * squareCells) / 2);
+    fitted.top_ = std::max(0, (height - cell * squareCells) / 2);
+    fitted.xOffset_ = fitted.left_ + cell * 3 / 2;
+    fitted.yOffset_ = fitted.top_ + cell;
+    return fitted;
+}
+
+double BoardGeometry::scale() const
+{
+    return static_cast<double>(cell_) / kSizes[sizeIndex_].cell;
 }
 
 BoardGeometry::Pixel BoardGeometry::centre(BoardPoint point) const

@@ -6,6 +6,7 @@
 #include "ui/dialogs/FrameDialogs.h"
 
 #include <QPainter>
+#include <algorithm>
 
 using namespace CommandId;
 
@@ -39,20 +40,21 @@ void SquareBoardView::drawBoard(QPainter& painter)
 
 void SquareBoardView::drawBoardFill(QPainter& painter)
 {
-    const int side = geometry().squareSide();
+    const BoardGeometry& g = geometry();
+    const QRect square(g.left(), g.top(), g.squareSide(), g.squareSide());
     if (woodFill_) {
         const QImage& wood = pictures_.wood();
         painter.save();
-        painter.setClipRect(0, 0, side, side);
-        for (int top = 0; top < side; top += wood.height())
-            for (int left = 0; left < side; left += wood.width())
+        painter.setClipRect(square);
+        for (int top = square.top(); top <= square.bottom(); top += wood.height())
+            for (int left = square.left(); left <= square.right(); left += wood.width())
                 painter.drawImage(left, top, wood);
         painter.restore();
         return;
     }
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(boardColour_);
-    painter.drawRect(0, 0, side - 1, side - 1);
+    painter.drawRect(square.adjusted(0, 0, -1, -1));
 }
 
 void SquareBoardView::drawGridLines(QPainter& painter)
@@ -72,9 +74,11 @@ void SquareBoardView::drawGridLines(QPainter& painter)
 void SquareBoardView::drawStarPoints(QPainter& painter)
 {
     const BoardGeometry& g = geometry();
+    // 3 pixels at the size's own cell, growing with the board.
+    const int side = std::max(3, (g.cell() / 9) | 1);
     for (BoardPoint point : BoardGeometry::starPoints(g.boardSize())) {
         const BoardGeometry::Pixel centre = g.centre(point);
-        painter.fillRect(centre.x - 1, centre.y - 1, 3, 3, Qt::black);
+        painter.fillRect(centre.x - side / 2, centre.y - side / 2, side, side, Qt::black);
     }
 }
 
@@ -82,11 +86,12 @@ void SquareBoardView::drawCoordinates(QPainter& painter)
 {
     const BoardGeometry& g = geometry();
     const int c = g.cell();
+    const QFont font = scaledFont(coordinateFont_);
     for (int r = 0; r < g.boardSize(); ++r) {
-        drawTextInBox(painter, {g.xOffset() - c, g.yOffset() + c * r}, c,
-            QString::fromLatin1(rowLabel(g.boardSize(), r)), coordinateFont_, Qt::black, nullptr);
-        drawTextInBox(painter, {g.xOffset() + c * r, g.yOffset() + c * g.boardSize()}, c,
-            QString::fromLatin1(columnLabel(r)), coordinateFont_, Qt::black, nullptr);
+        drawFittedText(painter, {g.xOffset() - c, g.yOffset() + c * r}, c,
+            QString::fromLatin1(rowLabel(g.boardSize(), r)), font, Qt::black);
+        drawFittedText(painter, {g.xOffset() + c * r, g.yOffset() + c * g.boardSize()}, c,
+            QString::fromLatin1(columnLabel(r)), font, Qt::black);
     }
 }
 

@@ -6,8 +6,9 @@
 #include <QFont>
 
 // A square board: the board fill (wood picture or a plain colour), the grid,
-// the star points and the coordinates, in three sizes, with the fonts and
-// colour the user chose.
+// the star points and the coordinates, scaled to the view and centred in it
+// (the sizes Small and Middle cap the cell at 16 and 24 pixels; Large fills
+// the view), with the fonts and colour the user chose.
 class SquareBoardView : public BaseBoardView {
     Q_OBJECT
 public:
@@ -29,8 +30,13 @@ public:
     // The board's narrow fonts, or the nearest installed ones.
     static QFont narrowFont(int points, bool bold);
 
+    // The size's board fitted to a view of this size and centred in it.
+    BoardGeometry geometryFor(QSize size) const override
+    {
+        return BoardGeometry(sizeIndex_, boardSize()).fittedTo(size.width(), size.height());
+    }
+
 protected:
-    BoardGeometry currentGeometry() const override { return BoardGeometry(sizeIndex_, boardSize()); }
     const StonePictures& pictures() const { return pictures_; }
     void drawGridLines(QPainter& painter);
 

@@ -36,6 +36,18 @@ const QImage& StonePictures::stone(bool white, int sizeIndex) const
     return white ? white_[index] : black_[index];
 }
 
+const QImage& StonePictures::stoneOfSide(bool white, int side) const
+{
+    for (int size = 0; size < 3; ++size)
+        if (stoneSide(size) == side)
+            return stone(white, size);
+    if (side != otherSide_) {
+        otherSide_ = side;
+        other_ = {paintStone(false, side), paintStone(true, side)};
+    }
+    return other_[white ? 1 : 0];
+}
+
 QImage StonePictures::paintStone(bool white, int side)
 {
     // Painted four times larger and scaled down, for smooth edges.

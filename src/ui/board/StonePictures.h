@@ -17,6 +17,9 @@ public:
     // sizeIndex 0..2 (Small, Middle, Large).
     const QImage& stone(bool white, int sizeIndex) const;
     const QImage& wood() const { return wood_; }
+    // A stone of any side, the size's own pictures for their sides; others
+    // are painted on first use and kept for the side last asked for.
+    const QImage& stoneOfSide(bool white, int side) const;
 
     static int stoneSide(int sizeIndex) { return 16 + 8 * sizeIndex; }
 
@@ -27,4 +30,6 @@ private:
     std::array<QImage, 3> black_;
     std::array<QImage, 3> white_;
     QImage wood_;
+    mutable int otherSide_ = 0;
+    mutable std::array<QImage, 2> other_;
 };

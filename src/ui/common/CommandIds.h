@@ -52,6 +52,10 @@ constexpr int kBoardSize19 = 1168;
 constexpr int kBoardSize25 = 1169;
 constexpr int kBoardSize35 = 1170;
 constexpr int kStonePictures = 1172;
+// A pass by the side to move (a number of this program's own).
+constexpr int kPass = 34201;
+// The root's game information (a number of this program's own).
+constexpr int kGameInfo = 34202;
 constexpr int kStoneNumberFont = 33012;
 constexpr int kCoordinateFont = 33013;
 constexpr int kBoardColour = 33014;
@@ -101,8 +105,6 @@ constexpr int kFindSiblingWithJob = 32870;
 constexpr int kFindChildWithJob = 32871;
 constexpr int kGridSettings = 33075;
 constexpr int kGridCommandLine = 33102;
-constexpr int kResumeJobLevel = 33110;
-constexpr int kPauseJobLevel = 33111;
 // Engine matches.
 constexpr int kStartAiPk = 32946;
 constexpr int kAiPkSettings = 32947;
@@ -124,7 +126,6 @@ constexpr int kInitializeJobTables = 33135;
 // Job-level settings and runs.
 constexpr int kBfsSettings = 33116;
 constexpr int kSingleThreadSettings = 33119;
-constexpr int kRunJobLevel = 32932;
 constexpr int kMctsSettings = 32933;
 constexpr int kPerformanceSettings = 33074;
 constexpr int kReplayRun = 33018;

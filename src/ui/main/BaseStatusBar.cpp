@@ -35,9 +35,12 @@ BaseStatusBar::BaseStatusBar(const std::vector<Pane>& panes, QWidget* parent)
     for (const Pane& pane : panes) {
         auto* label = new PaneLabel(pane.width, this);
         label->setText(QString::fromUtf8(pane.initialText));
+        // A stretching pane gets its width (at least what its text needs)
+        // and an equal share of what is left over; equal stretch factors
+        // would give every pane the same width and cut the longer texts.
         label->setSizePolicy(
             pane.stretch ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Preferred);
-        addWidget(label, pane.stretch ? 1 : 0);
+        addWidget(label);
         panes_.push_back(label);
     }
 }

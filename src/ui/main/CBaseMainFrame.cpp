@@ -215,6 +215,10 @@ void CBaseMainFrame::buildMenus()
     add(edit, kUndo);
     edit->addSeparator();
     addAll(edit, {kCut, kCopy, kPaste});
+    // Records open read only; the mode is found here as well as on the
+    // File bar's pencil button.
+    edit->addSeparator();
+    addAll(edit, {kEditMode, kPass, kGameInfo});
 
     viewMenu_ = bar->addMenu(QString::fromUtf8("檢視(&V)"));
     addAll(viewMenu_->addMenu(QStringLiteral("Size")), {kSmallBoard, kMiddleBoard, kLargeBoard});
@@ -247,6 +251,7 @@ void CBaseMainFrame::buildMenus()
         {kNew, {QKeySequence(Qt::CTRL | Qt::Key_N)}},
         {kOpen, {QKeySequence(Qt::CTRL | Qt::Key_O)}},
         {kSave, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+        {kEditMode, {QKeySequence(Qt::CTRL | Qt::Key_E)}},
         {kNextPane, {QKeySequence(Qt::Key_F6)}},
         {kPreviousPane, {QKeySequence(Qt::SHIFT | Qt::Key_F6)}},
     };

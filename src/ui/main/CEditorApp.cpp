@@ -7,6 +7,7 @@
 #include "ui/common/CommandIds.h"
 #include "ui/dialogs/FrameDialogs.h"
 #include "ui/main/CommandRegistry.h"
+#include "ui/main/CommandTableTarget.h"
 #include "ui/main/GoMainFrame.h"
 #include "ui/main/SubtreeCommands.h"
 
@@ -24,17 +25,25 @@ std::filesystem::path toPath(const QString& path)
 
 } // namespace
 
-CEditorApp::CEditorApp(std::unique_ptr<FrameDialogs> dialogs, std::function<bool()> initializeSockets)
+CEditorApp::CEditorApp(std::unique_ptr<FrameDialogs> dialogs, std::function<bool()> initializeSockets,
+    job_level::JobLevelControl::Environment jobLevel)
     : dialogs_(std::move(dialogs))
     , initializeSockets_(std::move(initializeSockets))
     , brokerHost_(*dialogs_)
     , brokerAgent_(eventLoop_, brokerHost_)
     , document_(parser_, serializer_)
+    , jobLevelEnvironment_(std::move(jobLevel))
+    , databaseHost_(*dialogs_)
 {
 }
 
 CEditorApp::~CEditorApp()
 {
+    // A running run is stopped while the window can still show it.
+    if (frame_)
+        frame_->commands().removeTarget(jobLevelTarget_.get());
+    jobLevelTarget_.reset();
+    jobLevel_.reset();
     brokerHost_.setFrame(nullptr);
     brokerAgent_.setEventListener(nullptr);
     if (frame_) {
@@ -66,6 +75,13 @@ bool CEditorApp::initInstance(const QStringList& arguments)
         document_, *dialogs_, frame_.get(), frame_->inputBox(kSplitLimitBox),
         [this](const QString& path) { return openFile(path); }, &SubtreeCommands::launchProgram);
     frame_->commands().addTarget(subtreeCommands_.get());
+    databaseHost_.setParent(frame_.get());
+    // Logged in to a broker, runs go to the grid; otherwise to local workers.
+    jobLevelEnvironment_.gridReady = [this] { return brokerAgent_.loggedIn(); };
+    jobLevel_ = std::make_unique<job_level::JobLevelControl>(
+        document_, middleware_, eventLoop_, databaseHost_, jobLevelEnvironment_);
+    jobLevelTarget_ = std::make_unique<CommandTableTarget>(jobLevel_->commands());
+    frame_->commands().addTarget(jobLevelTarget_.get());
     frame_->setRecentFiles(recentFiles_.files());
     QObject::connect(
         frame_.get(), &GoMainFrame::documentTitleChanged, frame_.get(), [this] { noteDocumentPath(); });

@@ -2,11 +2,13 @@
 
 #include "document/GoEditorDoc.h"
 #include "grid/EditorBrokerAgent.h"
+#include "joblevel/JobLevelControl.h"
 #include "joblevel/framework/Middleware.h"
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
 #include "ui/common/CommandTarget.h"
 #include "ui/main/FrameBrokerHost.h"
+#include "ui/main/QtDatabaseHost.h"
 #include "ui/main/QtEventLoop.h"
 #include "ui/main/RecentFileList.h"
 
@@ -14,21 +16,26 @@
 #include <functional>
 #include <memory>
 
+class CommandTableTarget;
 class FrameDialogs;
 class GoMainFrame;
 class SubtreeCommands;
 
 // The application object: the shared SGF reader and writer, the one
-// document, the main window, the recent-file list, the grid client and the
-// job-level middleware, which submits its jobs through the grid client and
-// hears of them from it.
+// document with its job-level run control, the main window, the recent-file
+// list, the grid client and the job-level middleware, which submits its jobs
+// through the grid client and hears of them from it (a run without a grid
+// connection uses workers on this computer).
 // Created after the settings objects and the Qt application, destroyed
 // before them.
 class CEditorApp : public CommandTarget {
 public:
     // initializeSockets prepares the socket layer; false when it cannot be used.
+    // jobLevel: the engine the local workers run and where the job-level
+    // files go.
     explicit CEditorApp(std::unique_ptr<FrameDialogs> dialogs,
-        std::function<bool()> initializeSockets = tarn::common::initializeSocketLayer);
+        std::function<bool()> initializeSockets = tarn::common::initializeSocketLayer,
+        job_level::JobLevelControl::Environment jobLevel = {});
     ~CEditorApp() override;
     CEditorApp(const CEditorApp&) = delete;
     CEditorApp& operator=(const CEditorApp&) = delete;
@@ -47,6 +54,7 @@ public:
     EditorBrokerAgent& brokerAgent() { return brokerAgent_; }
     job_level::framework::Middleware& middleware() { return middleware_; }
     GoMainFrame& mainFrame() { return *frame_; }
+    job_level::JobLevelControl& jobLevel() { return *jobLevel_; }
     const RecentFileList& recentFiles() const { return recentFiles_; }
 
     // kNew, kOpen, the recent files, kAbout, kExit, and kConnectGrid (checked
@@ -71,7 +79,12 @@ private:
     EditorBrokerAgent brokerAgent_;
     job_level::framework::Middleware middleware_;
     GoEditorDoc document_;
+    job_level::JobLevelControl::Environment jobLevelEnvironment_;
+    QtDatabaseHost databaseHost_;
     RecentFileList recentFiles_;
     std::unique_ptr<GoMainFrame> frame_;
     std::unique_ptr<SubtreeCommands> subtreeCommands_;
+    // Made once the window exists, gone before it.
+    std::unique_ptr<job_level::JobLevelControl> jobLevel_;
+    std::unique_ptr<CommandTableTarget> jobLevelTarget_;
 };

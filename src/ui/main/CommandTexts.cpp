@@ -2,6 +2,7 @@
 
 #include "board/CommandIds.h"
 #include "document/CommandIds.h"
+#include "joblevel/CommandIds.h"
 #include "ui/common/CommandIds.h"
 
 #include <QRegularExpression>
@@ -28,7 +29,9 @@ const std::unordered_map<int, Entry>& table()
         {kSave, {"儲存檔案(&S)\tCtrl+S", "儲存檔案"}},
         {kSaveAs, {"另存新檔(&A)...", ""}},
         {kReload, {"", "重讀檔案"}},
-        {kEditMode, {"", "轉換編輯/唯獨模式"}},
+        {kEditMode, {"Edit Mode\tCtrl+E", "轉換編輯/唯獨模式"}},
+        {kPass, {"Pass", "Pass"}},
+        {kGameInfo, {"Game Info...", "Game Info"}},
         {kSaveSubtreeAs, {"", "將subtree儲存至檔案"}},
         {kAutoSaveOptions, {"", "", ""}},
         {kFirstRecentFile, {"最近使用的檔案", ""}},

@@ -10,6 +10,7 @@
 #include "ui/dialogs/FrameDialogs.h"
 #include "ui/main/BaseStatusBar.h"
 #include "ui/main/CommandRegistry.h"
+#include "ui/main/GameInfoCommands.h"
 #include "ui/main/GameSwitcher.h"
 #include "ui/main/SearchCommandTarget.h"
 #include "ui/main/SimulationLogCommands.h"
@@ -72,6 +73,7 @@ GoMainFrame::GoMainFrame(
     , tabWindow_(new BaseTabWindow(document, parser, serializer, dialogs))
     , treeView_(new GoTreeView(document))
     , simulationLogTarget_(std::make_unique<SimulationLogCommands>(document, dialogs, this))
+    , gameInfoTarget_(std::make_unique<GameInfoCommands>(document, *this))
     , goStatusBar_(new StatusBarGo(this))
     , gameSwitcher_(new GameSwitcher(document, this))
 {
@@ -85,6 +87,7 @@ GoMainFrame::GoMainFrame(
     // Views first, then the document; the frame and the application come after.
     commands().addTargetFirst(&documentTarget_);
     commands().addTarget(simulationLogTarget_.get());
+    commands().addTarget(gameInfoTarget_.get());
     commands().addTargetFirst(tabWindow_);
     commands().addTargetFirst(treeView_);
     commands().addTargetFirst(boardView_);
@@ -114,6 +117,7 @@ GoMainFrame::~GoMainFrame()
     commands().removeTarget(searchTarget_.get());
     commands().removeTarget(&documentTarget_);
     commands().removeTarget(simulationLogTarget_.get());
+    commands().removeTarget(gameInfoTarget_.get());
     views_.clear();
 }
 
@@ -168,6 +172,10 @@ void GoMainFrame::setStatusPane(StatusBar bar, int pane, const std::string& text
 void GoMainFrame::setTitle(const std::string& title)
 {
     setWindowTitle(QFile::decodeName(QByteArray::fromStdString(title)) + QStringLiteral(" - Editor"));
+    // The title changes with the modified flag and the file name, which
+    // Save and Reload depend on; not every route that changes them also
+    // notifies the views.
+    commands().scheduleRefresh();
     emit documentTitleChanged();
 }
 

@@ -14,6 +14,7 @@ class BaseParser;
 class BaseSerializer;
 class BaseTabWindow;
 class DocumentView;
+class GameInfoCommands;
 class GameSwitcher;
 class GoBoardView;
 class GoTreeView;
@@ -98,6 +99,7 @@ private:
     GoTreeView* treeView_;
     std::unique_ptr<SearchCommandTarget> searchTarget_;
     std::unique_ptr<SimulationLogCommands> simulationLogTarget_;
+    std::unique_ptr<GameInfoCommands> gameInfoTarget_;
     StatusBarGo* goStatusBar_;
     // Owned by the status bar it sits in.
     GameSwitcher* gameSwitcher_;

@@ -2,6 +2,7 @@
 
 #include "board/CommandIds.h"
 #include "document/CommandIds.h"
+#include "joblevel/CommandIds.h"
 #include "ui/common/CommandIds.h"
 
 using namespace CommandId;

@@ -8,7 +8,10 @@ CEditExtension::CEditExtension(QWidget* parent)
     : QPlainTextEdit(parent)
 {
     setFont(QFont(QStringLiteral("Arial"), 12));
-    setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Commentary and chat come as long lines: they wrap at the box's width
+    // (only the shown lines; the text keeps its line breaks).
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 int CEditExtension::commandForKey(int key, Qt::KeyboardModifiers modifiers)

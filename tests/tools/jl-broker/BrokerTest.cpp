@@ -23,11 +23,11 @@ public:
     {
         return allowed.empty() || allowed.count(1) ? slots - static_cast<int>(running.size()) : 0;
     }
-    bool start(JobKey key, const JobSpec& spec, const std::set<std::int32_t>& allowed) override
+    bool start(JobKey key, const EngineWork& work, const std::set<std::int32_t>& allowed) override
     {
         if (freeSlots(allowed) <= 0)
             return false;
-        running[key] = spec.argument;
+        running[key] = work.argument;
         ++started;
         events->onJobAssigned(key, 1);
         events->onJobDoing(key, 1);

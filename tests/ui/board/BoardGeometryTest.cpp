@@ -115,3 +115,28 @@ TEST(MoveNumberingTest, NumbersFromTheBoxValueOnwards)
         EXPECT_EQ(MoveNumbering(c.first, c.renumber).shownNumber(c.move), c.shown)
             << c.first << " " << c.renumber << " " << c.move;
 }
+
+TEST(BoardGeometryTest, FittedToAPaneTheBoardIsCentredAndCapsFollowTheSize)
+{
+    const struct {
+        int index, size, width, height, cell, left, top;
+    } rows[] = {
+        {BoardGeometry::kLarge, 19, 700, 500, 23, 108, 8}, // the short side decides
+        {BoardGeometry::kLarge, 7, 300, 900, 33, 1, 301},
+        {BoardGeometry::kMiddle, 19, 1000, 1000, 24, 248, 248}, // at most the size's own cell
+        {BoardGeometry::kSmall, 9, 100, 100, 9, 0, 0},
+        {BoardGeometry::kLarge, 19, 50, 50, BoardGeometry::kMinimumCell, 0, 0},
+    };
+    for (const auto& r : rows) {
+        const BoardGeometry g = BoardGeometry(r.index, r.size).fittedTo(r.width, r.height);
+        SCOPED_TRACE(::testing::Message() << r.index << " " << r.size << " " << r.width << "x" << r.height);
+        EXPECT_EQ(g.cell(), r.cell);
+        EXPECT_EQ(g.left(), r.left);
+        EXPECT_EQ(g.top(), r.top);
+        // Every point is found again where it is drawn, the pass too.
+        for (BoardPoint p : {BoardPoint {0, 0}, BoardPoint {r.size - 1, r.size - 1}, kPassPoint}) {
+            const BoardGeometry::Pixel centre = g.centre(p);
+            EXPECT_EQ(g.pointAt(centre.x, centre.y), p);
+        }
+    }
+}

@@ -6,6 +6,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
 
 using namespace CommandId;
 
@@ -56,18 +60,22 @@ TEST_F(BoardRenderTest, StonesStarPointsAndHintsLandOnTheirPoints)
         EXPECT_TRUE(isBlack(image.pixel(centre({2, 0}))));
         EXPECT_TRUE(isWhite(image.pixel(centre({5, 1}))));
         // A stone fills its cell but not the next one.
-        EXPECT_TRUE(isBlack(image.pixel(centre({2, 0}) + QPoint(9, 9))));
-        EXPECT_TRUE(isWood(image.pixel(centre({3, 0}) + QPoint(5, 5))));
+        const int c = shown().cell();
+        const QPoint quarter(c / 4, c / 4);
+        EXPECT_TRUE(isBlack(image.pixel(centre({2, 0}) + quarter)));
+        EXPECT_TRUE(isWood(image.pixel(centre({3, 0}) + quarter)));
         for (BoardPoint star : {BoardPoint {4, 4}, BoardPoint {6, 6}, BoardPoint {2, 2}}) {
-            const QPoint c = centre(star);
-            EXPECT_EQ(image.pixel(c), qRgb(0, 0, 0));
-            EXPECT_EQ(image.pixel(c + QPoint(1, 1)), qRgb(0, 0, 0));
-            EXPECT_TRUE(isWood(image.pixel(c + QPoint(2, 2))));
+            const QPoint p = centre(star);
+            EXPECT_EQ(image.pixel(p), qRgb(0, 0, 0));
+            EXPECT_EQ(image.pixel(p + QPoint(1, 1)), qRgb(0, 0, 0));
+            EXPECT_TRUE(isWood(image.pixel(p + quarter)));
         }
-        // The hint is a small dot of the next stone's colour.
+        // The hint is a dot of the next stone's colour, well larger than a
+        // star point and well smaller than a stone.
         const QPoint hint = centre({3, 7});
         EXPECT_TRUE(isBlack(image.pixel(hint)));
-        EXPECT_TRUE(isWood(image.pixel(hint + QPoint(5, 5))));
+        EXPECT_TRUE(isBlack(image.pixel(hint + QPoint(c / 8, c / 8))));
+        EXPECT_TRUE(isWood(image.pixel(hint + quarter)));
     }
 }
 
@@ -113,12 +121,93 @@ TEST_F(BoardRenderTest, SizesColoursAndMarksChangeThePicture)
 
     frameDialogs.colours = {QColor(10, 20, 30)};
     view->runCommand(kBoardColour);
-    view->runCommand(kSmallBoard); // small
+    view->runCommand(kSmallBoard); // small: at most the size's own cell, centred
     image = paint();
+    EXPECT_EQ(shown().cell(), 16);
     EXPECT_EQ(image.pixel(centre({1, 1}) + QPoint(4, 4)), qRgb(10, 20, 30));
     EXPECT_EQ(image.pixel(centre({4, 4})), qRgb(0, 0, 0));
-    EXPECT_EQ(centre({4, 4}), QPoint(88, 80));
-    EXPECT_EQ(image.pixel(BoardGeometry(0, 9).squareSide() + 2, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(centre({4, 4}), QPoint(350 - 176 / 2 + 88, 350 - 176 / 2 + 80));
+    EXPECT_EQ(image.pixel(shown().left() - 2, 350), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(shown().left() + 2, 350), qRgb(10, 20, 30));
+}
+
+TEST_F(BoardRenderTest, LargeBoardFillsThePaneAndIsCentred)
+{
+    for (const auto& [record, size] : {std::pair {"(;SZ[7])", 7}, {"(;SZ[19])", 19}}) {
+        open(record);
+        const BoardGeometry g = shown();
+        EXPECT_EQ(g.cell(), 700 / (size + 2));
+        // Centred: as much room on either side.
+        EXPECT_LE(std::abs(g.left() - (700 - g.left() - g.squareSide())), 1);
+        EXPECT_LE(std::abs(g.top() - (700 - g.top() - g.squareSide())), 1);
+        const QImage image = paint();
+        EXPECT_TRUE(isWood(image.pixel(g.left() + 3, g.top() + 3)));
+        EXPECT_TRUE(isWood(image.pixel(g.left() + g.squareSide() - 3, g.top() + g.squareSide() - 3)));
+    }
+}
+
+namespace {
+
+// Black and white in turn along every other row of a 19 by 19 board, so
+// that nothing is captured: count moves.
+std::string longGame(int count)
+{
+    std::string sgf = "(;SZ[19]";
+    for (int i = 0; i < count; ++i) {
+        sgf += i % 2 == 0 ? ";B[" : ";W[";
+        sgf += static_cast<char>('a' + i % 19);
+        sgf += static_cast<char>('a' + i / 19 * 2);
+        sgf += ']';
+    }
+    return sgf + ")";
+}
+
+// How many columns of a stone's middle band hold pixels of the text colour.
+int inkWidth(const QImage& image, QPoint centre, int cell, bool (*test)(QRgb))
+{
+    const int radius = cell * 9 / 20;
+    int first = cell;
+    int last = -1;
+    for (int dx = -radius; dx <= radius; ++dx)
+        for (int dy = -cell / 4; dy <= cell / 4; ++dy)
+            if (dx * dx + dy * dy < radius * radius && test(image.pixel(centre + QPoint(dx, dy)))) {
+                first = std::min(first, dx);
+                last = std::max(last, dx);
+            }
+    return last < first ? 0 : last - first + 1;
+}
+
+} // namespace
+
+TEST_F(BoardRenderTest, NumbersOfThreeDigitsFitTheStoneAtEverySize)
+{
+    open(longGame(161));
+    view->runCommand(kStonePictures); // plain circles: only the number is white
+    // Move 161 is black (the 160th from 0).
+    const BoardPoint last {160 % 19, 160 / 19 * 2};
+    ASSERT_EQ(document.goBoard().stoneAt(last.x, last.y), 1);
+    for (int size : {kSmallBoard, kMiddleBoard, kLargeBoard}) {
+        SCOPED_TRACE(size);
+        view->runCommand(size);
+        const int c = shown().cell();
+        // Three digits take more than half the stone's width.
+        EXPECT_GT(inkWidth(paint(), centre(last), c, isWhite), c / 2);
+    }
+}
+
+TEST_F(BoardRenderTest, TheLastMoveIsMarkedWhereItShowsNoNumber)
+{
+    open(kPosition);
+    view->runCommand(kStonePictures);
+    numbering.clear();
+    const int c = shown().cell();
+    // Move 3, the current node, is black with a white ring; move 1 has none.
+    QImage image = paint();
+    EXPECT_GT(inkWidth(image, centre({3, 7}), c, isWhite), c / 3);
+    EXPECT_EQ(inkWidth(image, centre({2, 0}), c, isWhite), 0);
+    ASSERT_TRUE(document.executeCommand(kPreviousPiece));
+    image = paint();
+    EXPECT_GT(inkWidth(image, centre({5, 1}), c, isBlack), c / 3);
 }
 
 TEST_F(BoardRenderTest, CopyPutsTheBoardSquareOnTheClipboard)
@@ -128,9 +217,41 @@ TEST_F(BoardRenderTest, CopyPutsTheBoardSquareOnTheClipboard)
     QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
     QCoreApplication::sendEvent(view.get(), &copy);
     const QImage copied = QGuiApplication::clipboard()->image();
-    const int side = BoardGeometry(BoardGeometry::kLarge, 9).squareSide();
+    const BoardGeometry g = shown();
+    const int side = g.squareSide();
     ASSERT_EQ(copied.size(), QSize(side, side));
     const QImage painted = paint();
-    for (QPoint p : {centre({2, 0}), centre({4, 4}), QPoint(side - 1, side - 1)})
-        EXPECT_EQ(copied.pixel(p), painted.pixel(p));
+    const QPoint corner(g.left(), g.top());
+    for (QPoint p : {centre({2, 0}), centre({4, 4}), corner + QPoint(side - 1, side - 1)})
+        EXPECT_EQ(copied.pixel(p - corner), painted.pixel(p));
+}
+
+TEST_F(BoardRenderTest, StandardMarksAreDrawnAndLeaveTheNumbersReadable)
+{
+    const std::string stones = "(;SZ[9];B[cc]";
+    auto cellInk = [this](const QImage& image, BoardPoint point, int from, int to, bool (*test)(QRgb)) {
+        const int c = shown().cell();
+        int count = 0;
+        for (int dx = -c / 2 + 2; dx < c / 2 - 1; ++dx)
+            for (int dy = -c / 2 + 2; dy < c / 2 - 1; ++dy) {
+                const int distance = std::max(std::abs(dx), std::abs(dy));
+                if (distance >= c * from / 100 && distance < c * to / 100)
+                    count += test(image.pixel(centre(point) + QPoint(dx, dy))) ? 1 : 0;
+            }
+        return count;
+    };
+    open(stones + ")");
+    const QImage plain = paint();
+    open(stones + "TR[cc][ee]CR[ff]MA[gg]SQ[fg][gf]LB[gc:A][cg:B])");
+    const QImage marked = paint();
+    // Every mark on an empty point adds ink to its cell (away from the lines).
+    for (BoardPoint p :
+        {BoardPoint {4, 4}, BoardPoint {5, 5}, BoardPoint {6, 6}, BoardPoint {2, 6}, BoardPoint {6, 2}}) {
+        SCOPED_TRACE(::testing::Message() << p.x << "," << p.y);
+        EXPECT_GT(cellInk(marked, p, 10, 45, isBlack), cellInk(plain, p, 10, 45, isBlack) + 5);
+    }
+    // On the numbered stone the mark sits beside the number: the number's
+    // middle is as it was, and there is more white ink on the stone.
+    EXPECT_EQ(cellInk(marked, {2, 2}, 0, 12, isWhite), cellInk(plain, {2, 2}, 0, 12, isWhite));
+    EXPECT_GT(cellInk(marked, {2, 2}, 0, 45, isWhite), cellInk(plain, {2, 2}, 0, 45, isWhite) + 5);
 }

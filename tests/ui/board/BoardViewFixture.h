@@ -32,7 +32,7 @@ protected:
     {
         document.setHost(&host);
         view = std::make_unique<GoBoardView>(document, *this, nullptr);
-        view->resize(700, 700);
+        view->resize(kViewSize);
         host.view = view.get();
     }
     ~BoardViewFixture() override
@@ -53,11 +53,12 @@ protected:
         folder.write("record.sgf", sgf);
         ASSERT_TRUE(document.openDocument(folder.path() / "record.sgf"));
     }
-    QImage paint() { return view->render(QSize(700, 700)); }
+    QImage paint() { return view->render(kViewSize); }
+    BoardGeometry shown() const { return view->geometryFor(kViewSize); }
     // The centre of a board point as the view draws it (no transformation).
     QPoint centre(BoardPoint point) const
     {
-        const BoardGeometry::Pixel p = BoardGeometry(view->sizeIndex(), view->boardSize()).centre(point);
+        const BoardGeometry::Pixel p = shown().centre(point);
         return {p.x, p.y};
     }
     void click(BoardPoint shown, Qt::MouseButton button = Qt::LeftButton, bool shift = false)
@@ -69,6 +70,7 @@ protected:
         return document.current()->isMove() ? static_cast<const MoveNode*>(document.current()) : nullptr;
     }
 
+    static constexpr QSize kViewSize {700, 700};
     TempFolder folder;
     GoSgfParser parser;
     GoSgfSerializer serializer;

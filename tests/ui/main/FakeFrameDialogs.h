@@ -25,7 +25,11 @@ public:
     }
     std::optional<QString> chooseOpenFile(QWidget*) override { return take(openFiles); }
     std::optional<QString> chooseSimulationLog(QWidget*) override { return take(simulationLogs); }
-    std::optional<QString> chooseSaveFile(QWidget*, const QString&) override { return take(saveFiles); }
+    std::optional<QString> chooseSaveFile(QWidget*, const QString& suggested) override
+    {
+        suggestedSaveFiles.push_back(suggested);
+        return take(saveFiles);
+    }
     std::optional<QColor> chooseColour(QWidget*, const QColor&) override { return take(colours); }
     std::optional<QFont> chooseFont(QWidget*, const QFont&) override { return std::nullopt; }
     std::optional<int> chooseAutoSaveInterval(QWidget*, int seconds) override
@@ -42,6 +46,7 @@ public:
     std::deque<std::optional<QString>> openFiles;
     std::deque<std::optional<QString>> simulationLogs;
     std::deque<std::optional<QString>> saveFiles;
+    std::vector<QString> suggestedSaveFiles;
     std::deque<std::optional<QColor>> colours;
     std::deque<std::optional<int>> intervals;
     std::vector<int> shownIntervals;

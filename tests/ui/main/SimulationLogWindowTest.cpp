@@ -58,7 +58,7 @@ TEST_F(SimulationLogWindowTest, TheToolBarOpensALogAndTheWindowShowsItTheRightWa
     GoBoardView& view = app->mainFrame().boardView();
     ASSERT_EQ(view.boardSize(), 7);
     const QImage image = view.grab().toImage();
-    const BoardGeometry geometry(view.sizeIndex(), view.boardSize());
+    const BoardGeometry geometry = view.shownGeometry();
     // Stone centres (no move numbers drawn on them); beside an empty
     // point's centre, clear of the grid lines.
     auto stone = [&](int x, int y) {

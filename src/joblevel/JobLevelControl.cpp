@@ -1,0 +1,465 @@
+#include "joblevel/JobLevelControl.h"
+
+#include "base/DebugConsole.h"
+#include "base/Numbers.h"
+#include "config/BfsIni.h"
+#include "config/GoMctsIni.h"
+#include "config/IniSettings.h"
+#include "config/JobSettingIni.h"
+#include "config/MySqlIni.h"
+#include "config/SingleThreadIni.h"
+#include "db/JobLevelTables.h"
+#include "db/MySqlLoginFields.h"
+#include "document/GoEditorDoc.h"
+#include "joblevel/CommandIds.h"
+#include "joblevel/framework/Middleware.h"
+#include "joblevel/framework/TreeLinks.h"
+#include "record/TagTable.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace job_level {
+
+namespace {
+
+constexpr const char* kRunCaption = "Run JL-MCTS";
+
+// A "DB.ini" that still holds its bracketed default address names no server.
+bool mysqlConfigured(const MySqlIni& ini)
+{
+    return !ini.dbAddr.empty() && ini.dbAddr.front() != '['
+        && ini.dbType != static_cast<int>(StorageMode::SQLite);
+}
+
+std::string firstValue(BaseNode* node, const char* id)
+{
+    const std::vector<std::string>* values = tagValues(node, id);
+    return values && !values->empty() ? values->front() : std::string();
+}
+
+void setSingleValue(BaseNode* node, const char* id, const std::string& value)
+{
+    removeTag(node, id);
+    addTagValue(node, id, value);
+}
+
+} // namespace
+
+JobLevelControl::JobLevelControl(GoEditorDoc& document, framework::Middleware& middleware, EventLoop& loop,
+    DatabaseHost& databaseHost, Environment environment)
+    : document_(document)
+    , middleware_(middleware)
+    , loop_(loop)
+    , environment_(std::move(environment))
+    , mysql_(&databaseHost)
+    , sqliteFile_(environment_.sqliteFile)
+{
+    // The Go document reads and writes the "Go" parameter set of "Bfs.ini".
+    if (bfsIni().parameterSetName() != "Go")
+        bfsIni().selectParameterSet("Go");
+    registerCommands();
+    document_.setObserver(this);
+}
+
+JobLevelControl::~JobLevelControl()
+{
+    document_.setObserver(nullptr);
+    if (isRunning())
+        interrupt();
+    releaseRun();
+    loop_.cancel(progressTimer_);
+}
+
+void JobLevelControl::registerCommands()
+{
+    commands_.add(
+        CommandId::kRunJobLevel, [this] { runJobLevel(); },
+        [this] {
+            BaseNode* current = document_.current();
+            return !isRunning() && databaseReady() && current && current->isMove()
+                && framework::isPositionNode(current);
+        });
+    commands_.add(
+        CommandId::kPauseJobLevel, [this] { pause(); },
+        [this] { return isRunning() && middleware_.mode() != framework::Middleware::kPaused; });
+    commands_.add(
+        CommandId::kResumeJobLevel, [this] { resume(); },
+        [this] { return isRunning() && middleware_.mode() == framework::Middleware::kPaused; });
+}
+
+StorageMode JobLevelControl::storageMode() const
+{
+    const MySqlIni& ini = mySqlIni();
+    if (!mysqlConfigured(ini))
+        return StorageMode::SQLite;
+    return storageModeFromNumber(ini.dbType).value_or(StorageMode::SQLite);
+}
+
+bool JobLevelControl::databaseReady() const
+{
+    return storageMode() == StorageMode::SQLite || mysql_.isConnected();
+}
+
+bool JobLevelControl::isRunning() const
+{
+    return algorithm_ && runRoot_ && !middleware_.isFinalized();
+}
+
+GoUctSettings JobLevelControl::searchSettings() const
+{
+    GoUctSettings settings;
+    const BfsIni& bfs = bfsIni();
+    settings.bfs.maxCores = bfs.maxCores;
+    settings.bfs.nodeLimit = bfs.nodeLimit;
+    settings.bfs.delayedExpandNodes = bfs.delayedExpandNodes;
+    settings.bfs.appName = bfs.appName;
+    settings.bfs.appVersion = bfs.appVersion;
+    settings.bfs.workFolder = environment_.workFolder;
+    const GoMctsIni& mcts = goMctsIni();
+    settings.go.simulations = mcts.blackSimulationTimes;
+    settings.go.logFolder = environment_.workFolder / "log";
+    settings.go.runLogName
+        = storageMode() == StorageMode::SQLite ? sqliteFile_.stem().string() : mySqlIni().dbName;
+    settings.uctConstant = mcts.uctConstant;
+    settings.vConstant = mcts.vConstant;
+    return settings;
+}
+
+bool JobLevelControl::prepareStorage(std::string& error)
+{
+    const StorageMode mode = storageMode();
+    const auto place
+        = std::make_pair(mode, mode == StorageMode::SQLite ? sqliteFile_ : std::filesystem::path());
+    if (storage_ && storagePlace_ == place)
+        return true;
+    storage_.reset();
+    storagePlace_.reset();
+    StorageSettings settings = storageSettingsFrom(mySqlIni()).value_or(StorageSettings {});
+    settings.mode = mode;
+    settings.scriptFolder = environment_.scriptFolder;
+    if (mode == StorageMode::SQLite) {
+        // The tables themselves: on disk, and kept from run to run.
+        settings.inMemorySQLite = false;
+        settings.cacheFile = sqliteFile_;
+        settings.keepCacheFile = true;
+    } else {
+        if (!mysql_.isConnected()) {
+            error = "The MySQL database is not connected.";
+            return false;
+        }
+        settings.mysqlDatabase = mySqlIni().dbName;
+        settings.cacheFile = environment_.workFolder / settings.cacheFile;
+    }
+    auto storage
+        = std::make_unique<JobLevelStorage>(mysql_, sqlite_, settings, UctHandler::algorithmFields());
+    storage->primary().keepsGoPositions = true;
+    if (storage->openCache() != 0) {
+        error = "Cannot open the SQLite database " + settings.cacheFile.string() + ".";
+        return false;
+    }
+    if (!JobLevelTables(*storage).ensureTables()) {
+        error = "Cannot create the job-level tables (are the scripts in " + settings.scriptFolder.string()
+            + "?).";
+        return false;
+    }
+    storage_ = std::move(storage);
+    storagePlace_ = place;
+    return true;
+}
+
+bool JobLevelControl::runJobLevel()
+{
+    BaseNode* root = document_.current();
+    if (isRunning() || !root || !root->isMove() || !framework::isPositionNode(root))
+        return false;
+    if (std::string why = QorHandler::unsupportedRecord(root); !why.empty()) {
+        showMessage(kRunCaption, "The engine cannot play this record: " + why, MessageIcon::Error);
+        return false;
+    }
+    releaseRun();
+    std::string error;
+    if (!prepareStorage(error)) {
+        showMessage(kRunCaption, error, MessageIcon::Error);
+        return false;
+    }
+    writeRootProperties();
+
+    const GoUctSettings settings = searchSettings();
+    search_ = std::make_unique<GoUctSearch>(*storage_, settings);
+    algorithm_ = &search_->algorithm();
+    const SingleThreadIni& probe = singleThreadIni();
+    if (probe.enableSingleThread) {
+        adaptor_ = std::make_unique<SingleThreadAdaptor>(
+            settings.bfs, SingleThreadSettings {probe.nodeLimit, std::max(1, probe.threadCount)});
+        adaptor_->setIntegrator(&search_->integrator());
+        search_->integrator().getGameHandler().attach(&adaptor_->parallel());
+        algorithm_ = adaptor_.get();
+    }
+    auto nodeAdded = [this](MoveNode* node) {
+        document_.notify(UpdateHint {kUpdateNodeAdded, node->up});
+        document_.setModified(true);
+    };
+    static_cast<framework::CommonBfsModules&>(adaptor_ ? adaptor_->parallel() : search_->algorithm())
+        .setNodeAddedCallback(nodeAdded);
+
+    const bool onGrid = environment_.gridReady && environment_.gridReady() && middleware_.jobOperations();
+    if (!onGrid) {
+        tarn::client::LocalWorkerPool::Settings pool;
+        pool.program = environment_.engine;
+        pool.workers = environment_.workers > 0
+            ? environment_.workers
+            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        pool_ = std::make_unique<tarn::client::LocalWorkerPool>(loop_, pool);
+        pool_->setEventListener(&relay_);
+        previousOperations_ = middleware_.jobOperations();
+        middleware_.setJobOperationInterface(pool_.get());
+    }
+    const JobSettingIni& jobs = jobSettingIni();
+    framework::JobSettings jobSettings;
+    jobSettings.priority = jobs.privilege;
+    jobSettings.cores = std::max(1, jobs.cores);
+    // A local engine process can always be stopped.
+    jobSettings.abortable = jobs.abortable || !onGrid;
+    jobSettings.avgTime = jobs.averageTime;
+    jobSettings.maxTime = jobs.maxTime;
+    middleware_.setJobSettings(jobSettings);
+
+    runRoot_ = root;
+    started_ = std::chrono::steady_clock::now();
+    endedAfter_.reset();
+    algorithm_->start(&middleware_, root);
+    if (!algorithm_->isRunning() && !middleware_.isFinalized()) {
+        releaseRun();
+        showMessage(kRunCaption, "The search could not start (see the debug console).", MessageIcon::Error);
+        return false;
+    }
+    scheduleProgress();
+    showProgress();
+    return true;
+}
+
+void JobLevelControl::writeRootProperties()
+{
+    BaseNode* first = document_.root();
+    const bool sqlite = storageMode() == StorageMode::SQLite;
+    const MySqlIni& ini = mySqlIni();
+    setSingleValue(first, "JLALG", "UCT");
+    setSingleValue(first, "JLDBADDR", sqlite ? std::string(kSQLiteAddress) : ini.dbAddr);
+    setSingleValue(first, "JLDBPORT", formatInt(sqlite ? 0 : ini.dbPort));
+    setSingleValue(first, "JLDBNAME",
+        sqlite ? std::filesystem::absolute(sqliteFile_).lexically_normal().string() : ini.dbName);
+    commitTags();
+    document_.setModified(true);
+}
+
+void JobLevelControl::pause()
+{
+    if (isRunning())
+        middleware_.pause();
+    showProgress();
+}
+
+void JobLevelControl::resume()
+{
+    if (isRunning())
+        middleware_.resume();
+    showProgress();
+}
+
+void JobLevelControl::interrupt()
+{
+    if (!isRunning())
+        return;
+    algorithm_->stop();
+    algorithm_->cancelAll();
+    // Results kept while paused belong to withdrawn jobs: they are dropped.
+    if (middleware_.mode() == framework::Middleware::kPaused)
+        middleware_.resume();
+    middleware_.finishIfDrained();
+    showProgress();
+}
+
+void JobLevelControl::releaseRun()
+{
+    // The pool goes first so that no event reaches a search that is gone.
+    if (pool_) {
+        middleware_.setJobOperationInterface(previousOperations_);
+        previousOperations_ = nullptr;
+        pool_.reset();
+    }
+    if (algorithm_ && middleware_.algorithm() == algorithm_)
+        middleware_.setAlgorithm(nullptr);
+    algorithm_ = nullptr;
+    adaptor_.reset();
+    search_.reset();
+    runRoot_ = nullptr;
+}
+
+void JobLevelControl::contentsDeleting()
+{
+    interrupt();
+    releaseRun();
+    setPane(StatusBar::Go, 0, "");
+}
+
+void JobLevelControl::treeLoaded(bool opened)
+{
+    if (opened && hasTag(document_.root(), "JLALG"))
+        offerAutoLogin();
+}
+
+void JobLevelControl::offerAutoLogin()
+{
+    static constexpr const char* kCaption = "Auto Login";
+    BaseNode* first = document_.root();
+    const std::string address = firstValue(first, "JLDBADDR");
+    const std::string name = firstValue(first, "JLDBNAME");
+    MySqlLoginFields fields;
+    fields.port = firstValue(first, "JLDBPORT");
+    const std::optional<int> port = fields.portNumber();
+    if (!port) {
+        showMessage(kCaption,
+            "The record's database port \"" + fields.port
+                + "\" is not a number; the database is not connected.",
+            MessageIcon::Error);
+        return;
+    }
+    if (address == kSQLiteAddress) {
+        if (document_.ask(kCaption, "Auto login to database?\n @ SQLite file: " + name, MessageButtons::YesNo,
+                MessageIcon::Question)
+            == MessageAnswer::Yes)
+            sqliteFile_ = name;
+        return;
+    }
+    if (document_.ask(kCaption,
+            "Auto login to database?\n @ " + address + ":" + formatInt(*port) + "\n @ database: " + name,
+            MessageButtons::YesNo, MessageIcon::Question)
+        != MessageAnswer::Yes)
+        return;
+    MySqlIni& ini = mySqlIni();
+    ini.dbAddr = address;
+    ini.dbPort = *port;
+    ini.dbName = name;
+    mysql_.connect(address, ini.username, ini.password, name, *port);
+}
+
+void JobLevelControl::currentNodeChanged(BaseNode* /*node*/, bool refreshViews)
+{
+    if (refreshViews && isRunning())
+        showProgress();
+}
+
+JobLevelControl::Progress JobLevelControl::progress() const
+{
+    Progress progress;
+    if (!algorithm_ || !runRoot_)
+        return progress;
+    auto& parallel = adaptor_ ? adaptor_->parallel() : search_->algorithm();
+    progress.running = isRunning();
+    progress.paused = progress.running && middleware_.mode() == framework::Middleware::kPaused;
+    progress.jobsSubmitted = parallel.jobsSubmitted();
+    progress.jobsRunning = static_cast<int>(middleware_.outstandingJobs());
+    progress.positionsCreated = middleware_.nodeCounter();
+    progress.rootValue = search_->handler().winValue(parallel.key(runRoot_));
+    progress.elapsed = endedAfter_.value_or(std::chrono::steady_clock::now() - started_);
+    const double seconds = std::chrono::duration<double>(progress.elapsed).count();
+    const int done = progress.jobsSubmitted - progress.jobsRunning;
+    progress.jobsPerSecond = seconds > 0 ? done / seconds : 0.0;
+    return progress;
+}
+
+void JobLevelControl::scheduleProgress()
+{
+    if (progressScheduled_)
+        return;
+    progressScheduled_ = true;
+    progressTimer_ = loop_.startTimer(environment_.progressInterval, [this] {
+        progressScheduled_ = false;
+        showProgress();
+        if (isRunning())
+            scheduleProgress();
+    });
+}
+
+void JobLevelControl::showProgress()
+{
+    if (!algorithm_ || !runRoot_)
+        return;
+    bool justEnded = false;
+    if (!isRunning() && !endedAfter_) {
+        endedAfter_ = std::chrono::steady_clock::now() - started_;
+        justEnded = true;
+    }
+    const Progress p = progress();
+    const int done = p.jobsSubmitted - p.jobsRunning;
+    std::string state = p.paused ? "paused" : p.running ? "running" : "finished";
+    std::string text = "JL-MCTS " + state + ": " + formatInt(done) + " jobs done, "
+        + formatInt(p.positionsCreated) + " positions, " + formatFixed(p.jobsPerSecond, 1) + " jobs/s";
+    if (p.rootValue != 0)
+        text += p.rootValue == 1 ? ", Black wins" : ", White wins";
+    setPane(StatusBar::Go, 0, text);
+    setPane(StatusBar::Basic, 0,
+        "Doing#: " + formatInt(p.jobsRunning) + " Total Jobs#: " + formatInt(p.jobsSubmitted));
+    const BaseNode* current = document_.current();
+    setPane(StatusBar::Basic, 7, "Current Jobs#: " + formatInt(current ? current->jobMarkCount : 0));
+    // The windows refresh their commands and texts for the ended run.
+    if (justEnded)
+        document_.notify(UpdateHint {kUpdateTreeChanged});
+}
+
+void JobLevelControl::setPane(StatusBar bar, int pane, const std::string& text) const
+{
+    if (DocumentHost* host = document_.host())
+        host->setStatusPane(bar, pane, text);
+}
+
+void JobLevelControl::EventRelay::after()
+{
+    if (control_.runRoot_ && !control_.isRunning() && !control_.endedAfter_)
+        control_.showProgress();
+}
+
+void JobLevelControl::EventRelay::onAvailableWorker()
+{
+    control_.middleware_.onAvailableWorker();
+    after();
+}
+
+void JobLevelControl::EventRelay::onMessage(std::int32_t jobId, const std::string& message)
+{
+    control_.middleware_.onMessage(jobId, message);
+    after();
+}
+
+void JobLevelControl::EventRelay::onJobAssignDone(std::int32_t jobId)
+{
+    control_.middleware_.onJobAssignDone(jobId);
+}
+
+void JobLevelControl::EventRelay::onJobDropped(std::int32_t jobId, std::int32_t workerId)
+{
+    control_.middleware_.onJobDropped(jobId, workerId);
+    after();
+}
+
+void JobLevelControl::EventRelay::onJobDone(std::int32_t jobId, std::int32_t workerId)
+{
+    control_.middleware_.onJobDone(jobId, workerId);
+    after();
+}
+
+void JobLevelControl::EventRelay::onMessageDelayed(
+    std::int32_t jobId, std::int32_t sleep, const std::string& message)
+{
+    control_.middleware_.onMessageDelayed(jobId, sleep, message);
+    after();
+}
+
+void JobLevelControl::showMessage(const std::string& caption, const std::string& text, MessageIcon icon) const
+{
+    debugConsole() << caption << ": " << text << "\r\n";
+    document_.ask(caption, text, MessageButtons::Ok, icon);
+}
+
+} // namespace job_level
