@@ -409,6 +409,25 @@ bool CBaseEditorDoc::newDocument()
     return true;
 }
 
+bool CBaseEditorDoc::openRecordText(const std::string& text)
+{
+    if (!newDocument())
+        return false;
+    const bool parsed = parser_.parseSgf(text, root()) && !parser_.partial();
+    if (!parsed) {
+        debugConsole() << "The record could not be read: " << parser_.errorText() << "\r\n";
+        deleteContents();
+    }
+    codePage_ = parsed ? parser_.codePage() : CodePage::Utf8;
+    setTagCodePage(codePage_);
+    treeLoaded();
+    if (observer_)
+        observer_->treeLoaded(false);
+    goToNode(startingNode(), true, true);
+    notify(UpdateHint {kUpdateDocumentOpened});
+    return parsed;
+}
+
 bool CBaseEditorDoc::reload()
 {
     if (filePath_.empty())

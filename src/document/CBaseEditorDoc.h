@@ -56,6 +56,11 @@ public:
     // cancelled or the file could not be read (the document is then empty).
     bool openDocument(const std::filesystem::path& path);
     bool newDocument();
+    // Replaces the document with the record in text (one kept elsewhere, as
+    // a run log keeps its record) as a new, untitled record at its last
+    // move. False when the user cancelled or the text is not a complete
+    // record (the document is then empty).
+    bool openRecordText(const std::string& text);
     // Saves under the file name, asking for one when there is none. A tree
     // read only in part is not written over its own file without the user's
     // consent.

@@ -17,6 +17,7 @@
 #include "record/TagTable.h"
 
 #include <algorithm>
+#include <map>
 #include <thread>
 
 namespace job_level {
@@ -43,6 +44,24 @@ void setSingleValue(BaseNode* node, const char* id, const std::string& value)
     removeTag(node, id);
     addTagValue(node, id, value);
 }
+
+// The workers of a replayed run: the interposer in front answers every job
+// from its log, so whatever reaches this side is refused.
+class NoWorkers : public tarn::client::JobOperationInterfaceExtension {
+public:
+    std::int32_t submitJob(const tarn::client::JobDescription&) override { return 0; }
+    int abortJob(std::int32_t) override { return kFailed; }
+    int sendJobinput(std::int32_t, const std::string&) override { return kFailed; }
+    int selectWorker(const std::vector<tarn::client::WorkerFilter>&, std::int32_t) override
+    {
+        return kFailed;
+    }
+    int selectWorker(const std::vector<std::int32_t>&, std::int32_t, std::int32_t) override
+    {
+        return kFailed;
+    }
+    std::optional<std::string> jobArgument(std::int32_t) const override { return std::nullopt; }
+};
 
 } // namespace
 
@@ -126,11 +145,14 @@ GoUctSettings JobLevelControl::searchSettings() const
     return settings;
 }
 
-bool JobLevelControl::prepareStorage(std::string& error)
+bool JobLevelControl::prepareStorage(bool inMemory, std::string& error)
 {
-    const StorageMode mode = storageMode();
-    const auto place
-        = std::make_pair(mode, mode == StorageMode::SQLite ? sqliteFile_ : std::filesystem::path());
+    static const std::filesystem::path kInMemory = ":memory:";
+    const StorageMode mode = inMemory ? StorageMode::SQLite : storageMode();
+    const auto place = std::make_pair(mode,
+        inMemory                          ? kInMemory
+            : mode == StorageMode::SQLite ? sqliteFile_
+                                          : std::filesystem::path());
     if (storage_ && storagePlace_ == place)
         return true;
     storage_.reset();
@@ -138,7 +160,9 @@ bool JobLevelControl::prepareStorage(std::string& error)
     StorageSettings settings = storageSettingsFrom(mySqlIni()).value_or(StorageSettings {});
     settings.mode = mode;
     settings.scriptFolder = environment_.scriptFolder;
-    if (mode == StorageMode::SQLite) {
+    if (inMemory) {
+        settings.inMemorySQLite = true;
+    } else if (mode == StorageMode::SQLite) {
         // The tables themselves: on disk, and kept from run to run.
         settings.inMemorySQLite = false;
         settings.cacheFile = sqliteFile_;
@@ -170,7 +194,20 @@ bool JobLevelControl::prepareStorage(std::string& error)
 
 bool JobLevelControl::runJobLevel()
 {
-    BaseNode* root = document_.current();
+    return startRun(document_.current(), false);
+}
+
+bool JobLevelControl::runReplay(BaseNode* root)
+{
+    if (!interposer_) {
+        showMessage(kRunCaption, "Nothing is set up to answer a replay's jobs.", MessageIcon::Error);
+        return false;
+    }
+    return startRun(root, true);
+}
+
+bool JobLevelControl::startRun(BaseNode* root, bool replay)
+{
     if (isRunning() || !root || !root->isMove() || !framework::isPositionNode(root))
         return false;
     if (std::string why = QorHandler::unsupportedRecord(root); !why.empty()) {
@@ -179,11 +216,13 @@ bool JobLevelControl::runJobLevel()
     }
     releaseRun();
     std::string error;
-    if (!prepareStorage(error)) {
+    if (!prepareStorage(replay, error)) {
         showMessage(kRunCaption, error, MessageIcon::Error);
         return false;
     }
-    writeRootProperties();
+    replayRun_ = replay;
+    if (!replay)
+        writeRootProperties();
 
     const GoUctSettings settings = searchSettings();
     search_ = std::make_unique<GoUctSearch>(*storage_, settings);
@@ -203,17 +242,38 @@ bool JobLevelControl::runJobLevel()
     static_cast<framework::CommonBfsModules&>(adaptor_ ? adaptor_->parallel() : search_->algorithm())
         .setNodeAddedCallback(nodeAdded);
 
-    const bool onGrid = environment_.gridReady && environment_.gridReady() && middleware_.jobOperations();
-    if (!onGrid) {
+    const bool onGrid
+        = !replay && environment_.gridReady && environment_.gridReady() && middleware_.jobOperations();
+    previousOperations_ = middleware_.jobOperations();
+    tarn::client::JobOperationInterfaceExtension* operations = previousOperations_;
+    framework::MiddlewareEventInterface* listener = &relay_;
+    if (replay) {
+        noWorkers_ = std::make_unique<NoWorkers>();
+        operations = noWorkers_.get();
+    } else if (!onGrid) {
         tarn::client::LocalWorkerPool::Settings pool;
         pool.program = environment_.engine;
         pool.workers = environment_.workers > 0
             ? environment_.workers
             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         pool_ = std::make_unique<tarn::client::LocalWorkerPool>(loop_, pool);
-        pool_->setEventListener(&relay_);
-        previousOperations_ = middleware_.jobOperations();
-        middleware_.setJobOperationInterface(pool_.get());
+        operations = pool_.get();
+    }
+    framework::AlgorithmInterface* started = algorithm_;
+    if (interposer_) {
+        operations = &interposer_->jobOperationsFor(*operations);
+        listener = &interposer_->eventListenerFor(relay_);
+        started = &interposer_->algorithmFor(*algorithm_);
+    }
+    if (pool_)
+        pool_->setEventListener(listener);
+    if (onGrid && interposer_ && environment_.routeGridEvents) {
+        environment_.routeGridEvents(listener);
+        gridEventsRouted_ = true;
+    }
+    if (operations != previousOperations_) {
+        middleware_.setJobOperationInterface(operations);
+        operationsReplaced_ = true;
     }
     const JobSettingIni& jobs = jobSettingIni();
     framework::JobSettings jobSettings;
@@ -228,7 +288,8 @@ bool JobLevelControl::runJobLevel()
     runRoot_ = root;
     started_ = std::chrono::steady_clock::now();
     endedAfter_.reset();
-    algorithm_->start(&middleware_, root);
+    attached_ = started;
+    started->start(&middleware_, root);
     if (!algorithm_->isRunning() && !middleware_.isFinalized()) {
         releaseRun();
         showMessage(kRunCaption, "The search could not start (see the debug console).", MessageIcon::Error);
@@ -282,14 +343,21 @@ void JobLevelControl::interrupt()
 
 void JobLevelControl::releaseRun()
 {
-    // The pool goes first so that no event reaches a search that is gone.
-    if (pool_) {
+    // The workers go first so that no event reaches a search that is gone.
+    if (operationsReplaced_)
         middleware_.setJobOperationInterface(previousOperations_);
-        previousOperations_ = nullptr;
-        pool_.reset();
-    }
-    if (algorithm_ && middleware_.algorithm() == algorithm_)
+    operationsReplaced_ = false;
+    previousOperations_ = nullptr;
+    if (gridEventsRouted_)
+        environment_.routeGridEvents(nullptr);
+    gridEventsRouted_ = false;
+    pool_.reset();
+    if (attached_ && middleware_.algorithm() == attached_)
         middleware_.setAlgorithm(nullptr);
+    attached_ = nullptr;
+    if (interposer_)
+        interposer_->releaseRun();
+    noWorkers_.reset();
     algorithm_ = nullptr;
     adaptor_.reset();
     search_.reset();
@@ -367,6 +435,43 @@ JobLevelControl::Progress JobLevelControl::progress() const
     const int done = progress.jobsSubmitted - progress.jobsRunning;
     progress.jobsPerSecond = seconds > 0 ? done / seconds : 0.0;
     return progress;
+}
+
+std::optional<JobLevelControl::NodeReport> JobLevelControl::describeNode(BaseNode* node)
+{
+    if (!search_ || !node || !node->isMove())
+        return std::nullopt;
+    auto& parallel = adaptor_ ? adaptor_->parallel() : search_->algorithm();
+    const std::uint64_t key = parallel.key(node);
+    if (key == 0)
+        return std::nullopt;
+    NodeReport report;
+    report.node = parallel.handler().describeNode(parallel.edgeInto(node));
+    report.children = parallel.handler().describeChildren(key);
+    // The moves below the node: its next move, or the first move of each
+    // of its variations.
+    std::map<std::string, BaseNode*> moves;
+    auto note = [&](BaseNode* move) {
+        if (move && move->isMove())
+            moves.emplace(formatUnsigned(parallel.key(move)), move);
+    };
+    if (BaseNode* below = node->down; below && below->isBranch()) {
+        for (BaseNode* branch = below; branch; branch = branch->getRight())
+            note(branch->down);
+    } else {
+        note(below);
+    }
+    for (const framework::NodeStatistics& child : report.children) {
+        BaseNode* move = nullptr;
+        for (const auto& [column, value] : child) {
+            if (column == "ToHashkey") {
+                auto found = moves.find(value);
+                move = found == moves.end() ? nullptr : found->second;
+            }
+        }
+        report.childNodes.push_back(move);
+    }
+    return report;
 }
 
 void JobLevelControl::scheduleProgress()

@@ -10,7 +10,9 @@
 #include "grid/LocalWorkerPool.h"
 #include "grid/MiddlewareEventInterface.h"
 #include "joblevel/GoUctSearch.h"
+#include "joblevel/RunInterposer.h"
 #include "joblevel/SingleThreadAdaptor.h"
+#include "joblevel/framework/NodeStatistics.h"
 
 #include <chrono>
 #include <filesystem>
@@ -66,6 +68,20 @@ public:
         // can take jobs; a run then submits through them. Without it, or
         // while it says false, a run uses local workers.
         std::function<bool()> gridReady;
+        // Hands the grid client's job events to the listener given, or back
+        // to the middleware for nullptr; a run with an interposer on the
+        // grid hears them through the interposer.
+        std::function<void(framework::MiddlewareEventInterface*)> routeGridEvents;
+    };
+
+    // A node's statistics in the tables of the last run, with one row per
+    // child position (in the order of creation).
+    struct NodeReport {
+        framework::NodeStatistics node;
+        std::vector<framework::NodeStatistics> children;
+        // Per child row: the editor's move to that position, or null when
+        // the record does not show it (yet).
+        std::vector<BaseNode*> childNodes;
     };
 
     struct Progress {
@@ -95,6 +111,20 @@ public:
     // Run JL-MCTS at the current node. False, with a message to the user,
     // when the run could not start.
     bool runJobLevel();
+    // Plays a recorded run back at root, through the interposer (which must
+    // be set and answers every job from its log): the search runs on new
+    // tables in memory, as the recorded run started on tables that held
+    // nothing of it; no job reaches a worker; the record's first node is
+    // left as the log has it. False, with a message, when it cannot start.
+    bool runReplay(BaseNode* root);
+    // The last run was started by runReplay.
+    bool isReplayRun() const { return replayRun_; }
+
+    // What stands between the middleware, the search and the workers of
+    // the runs started from now on (the replay agent); nullptr for none.
+    // Not owned; it must outlive the control, which tells it when a run's
+    // parts go away.
+    void setInterposer(RunInterposer* interposer) { interposer_ = interposer; }
     void pause();
     void resume();
     // Stops the run and withdraws every outstanding job; the run is then
@@ -112,6 +142,11 @@ public:
     const std::filesystem::path& sqliteFile() const { return sqliteFile_; }
     Progress progress() const;
     BaseNode* runRoot() const { return runRoot_; }
+    // The statistics of a move node in the last run's tables (also after the
+    // run ended, until another run starts or the tree is emptied); nothing
+    // before the first run, for a node that is not a move and for a position
+    // the tables do not hold.
+    std::optional<NodeReport> describeNode(BaseNode* node);
 
     MySqlAdaptor& mysql() { return mysql_; }
     framework::Middleware& middleware() { return middleware_; }
@@ -147,7 +182,8 @@ private:
 
     // Makes the storage for the next run when it is missing or its place
     // changed. False with error set when the tables cannot be used.
-    bool prepareStorage(std::string& error);
+    bool prepareStorage(bool inMemory, std::string& error);
+    bool startRun(BaseNode* root, bool replay);
     GoUctSettings searchSettings() const;
     void writeRootProperties();
     // Offers to connect to the database a record names.
@@ -174,9 +210,17 @@ private:
     std::unique_ptr<SingleThreadAdaptor> adaptor_;
     // The algorithm of the last run: the search's, or the adaptor.
     framework::BfsInterface* algorithm_ = nullptr;
+    // What the middleware runs: the algorithm, or the interposer's stand-in.
+    framework::AlgorithmInterface* attached_ = nullptr;
     std::unique_ptr<tarn::client::LocalWorkerPool> pool_;
-    // The middleware's job operations before a run on local workers.
+    // What a replayed run submits its jobs to behind the interposer: nothing.
+    std::unique_ptr<tarn::client::JobOperationInterfaceExtension> noWorkers_;
+    // The middleware's job operations before the run put its own in place.
     tarn::client::JobOperationInterfaceExtension* previousOperations_ = nullptr;
+    bool operationsReplaced_ = false;
+    bool gridEventsRouted_ = false;
+    RunInterposer* interposer_ = nullptr;
+    bool replayRun_ = false;
     BaseNode* runRoot_ = nullptr;
     std::chrono::steady_clock::time_point started_;
     std::optional<std::chrono::steady_clock::duration> endedAfter_;

@@ -30,6 +30,8 @@ public:
         = 0;
     // The algorithm that is started, in place of the search.
     virtual framework::AlgorithmInterface& algorithmFor(framework::AlgorithmInterface& search) = 0;
+    // The run's parts are going away: nothing handed out may reach them again.
+    virtual void releaseRun() { }
 };
 
 } // namespace job_level

@@ -74,6 +74,7 @@ bool SingleThreadAdaptor::dispatchOne()
 bool SingleThreadAdaptor::onMessage(std::int32_t jobId, BaseNode* node, const std::string& message)
 {
     MoveNode* child = handleResult(jobId, node, message);
+    lastResultNode_ = child;
     if (!child)
         return false;
     child->comment += "Receive Job " + formatInt(jobId) + ": " + message + " \r\n\r\n";

@@ -23,6 +23,8 @@ public:
     SingleThreadAlgorithm& probe() { return probe_; }
     // Set at each start: the parallel search has finished.
     bool probeCompleted() const { return probeCompleted_; }
+    // The node that the last job result led to; null when it was not accepted.
+    MoveNode* lastResultNode() const { return lastResultNode_; }
 
     void setIntegrator(framework::Integrator* integrator) override;
     // Becomes the middleware's algorithm; the inner searches keep the
@@ -59,6 +61,7 @@ private:
     framework::CommonBfsModules parallel_;
     SingleThreadAlgorithm probe_;
     bool probeCompleted_ = false;
+    MoveNode* lastResultNode_ = nullptr;
 };
 
 } // namespace job_level

@@ -1,5 +1,6 @@
 #include "replay/AlgorithmInterfaceAgent.h"
 
+#include "joblevel/SingleThreadAdaptor.h"
 #include "joblevel/framework/CommonBfsModules.h"
 #include "replay/ReplayAgent.h"
 #include "replay/ReplayDebugOutput.h"
@@ -93,6 +94,8 @@ bool AlgorithmInterfaceAgent::onMessage(std::int32_t jobId, BaseNode* node, cons
     bool accepted = target_->onMessage(jobId, node, message);
     if (auto* search = dynamic_cast<framework::CommonBfsModules*>(target_))
         agent().setLastNewNode(search->lastResultNode());
+    else if (auto* adaptor = dynamic_cast<SingleThreadAdaptor*>(target_))
+        agent().setLastNewNode(adaptor->lastResultNode());
     newNode.newNode = agent().lastNewNode();
     agent().raise(newNode);
     call.finish(accepted);

@@ -3,6 +3,7 @@
 #include "base/Numbers.h"
 #include "config/BfsIni.h"
 #include "config/IniSettings.h"
+#include "joblevel/SingleThreadAdaptor.h"
 #include "joblevel/framework/CommonBfsModules.h"
 #include "replay/DemoListeners.h"
 #include "replay/ReplayClock.h"
@@ -53,7 +54,11 @@ framework::MiddlewareEventInterface& ReplayAgent::eventListenerFor(
 framework::AlgorithmInterface& ReplayAgent::algorithmFor(framework::AlgorithmInterface& search)
 {
     algorithmAgent_.setTarget(&search);
-    if (auto* bestFirst = dynamic_cast<framework::CommonBfsModules*>(&search))
+    // The single-thread probe keeps the statistics in the search it runs beside.
+    auto* bestFirst = dynamic_cast<framework::CommonBfsModules*>(&search);
+    if (auto* adaptor = dynamic_cast<SingleThreadAdaptor*>(&search))
+        bestFirst = &adaptor->parallel();
+    if (bestFirst)
         nodeInformation_ = [bestFirst](BaseNode* node) { return nodeInformationOf(*bestFirst, node); };
     else
         nodeInformation_ = {};

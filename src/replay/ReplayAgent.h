@@ -103,7 +103,7 @@ public:
         framework::MiddlewareEventInterface& middleware) override;
     framework::AlgorithmInterface& algorithmFor(framework::AlgorithmInterface& search) override;
     // Takes the proxies out of the ended run's chain (their real parts go with it).
-    void releaseRun();
+    void releaseRun() override;
 
     ReplayDatabase& database() { return database_; }
     // Opens a log for replay (a non-empty path): checks its game type,

@@ -10,6 +10,8 @@
 #include "ui/main/CommandTableTarget.h"
 #include "ui/main/GoMainFrame.h"
 #include "ui/main/SubtreeCommands.h"
+#include "ui/replay/ReplayController.h"
+#include "ui/tools/NodeInformationDialog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,8 +42,12 @@ CEditorApp::CEditorApp(std::unique_ptr<FrameDialogs> dialogs, std::function<bool
 CEditorApp::~CEditorApp()
 {
     // A running run is stopped while the window can still show it.
-    if (frame_)
+    if (frame_) {
+        frame_->commands().removeTarget(replay_.get());
+        frame_->removeDocumentView(nodeInformation_);
         frame_->commands().removeTarget(jobLevelTarget_.get());
+    }
+    replay_.reset();
     jobLevelTarget_.reset();
     jobLevel_.reset();
     brokerHost_.setFrame(nullptr);
@@ -78,10 +84,20 @@ bool CEditorApp::initInstance(const QStringList& arguments)
     databaseHost_.setParent(frame_.get());
     // Logged in to a broker, runs go to the grid; otherwise to local workers.
     jobLevelEnvironment_.gridReady = [this] { return brokerAgent_.loggedIn(); };
+    jobLevelEnvironment_.routeGridEvents = [this](job_level::framework::MiddlewareEventInterface* listener) {
+        brokerAgent_.setEventListener(listener ? listener : &middleware_);
+    };
     jobLevel_ = std::make_unique<job_level::JobLevelControl>(
         document_, middleware_, eventLoop_, databaseHost_, jobLevelEnvironment_);
     jobLevelTarget_ = std::make_unique<CommandTableTarget>(jobLevel_->commands());
     frame_->commands().addTarget(jobLevelTarget_.get());
+    nodeInformation_ = new NodeInformationDialog(
+        document_, [this](BaseNode* node) { return jobLevel_->describeNode(node); });
+    frame_->toolDialog(ToolWindow::NodeInformation).setContentWidget(nodeInformation_);
+    frame_->addDocumentView(nodeInformation_);
+    replay_ = std::make_unique<ReplayController>(document_, *jobLevel_, *dialogs_,
+        frame_->toolDialog(ToolWindow::Replay), jobLevelEnvironment_.workFolder);
+    frame_->commands().addTarget(replay_.get());
     frame_->setRecentFiles(recentFiles_.files());
     QObject::connect(
         frame_.get(), &GoMainFrame::documentTitleChanged, frame_.get(), [this] { noteDocumentPath(); });

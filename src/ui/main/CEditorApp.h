@@ -19,6 +19,8 @@
 class CommandTableTarget;
 class FrameDialogs;
 class GoMainFrame;
+class NodeInformationDialog;
+class ReplayController;
 class SubtreeCommands;
 
 // The application object: the shared SGF reader and writer, the one
@@ -56,6 +58,9 @@ public:
     GoMainFrame& mainFrame() { return *frame_; }
     job_level::JobLevelControl& jobLevel() { return *jobLevel_; }
     const RecentFileList& recentFiles() const { return recentFiles_; }
+    // The replay agent in the window and the replay tool window.
+    ReplayController& replay() { return *replay_; }
+    NodeInformationDialog& nodeInformation() { return *nodeInformation_; }
 
     // kNew, kOpen, the recent files, kAbout, kExit, and kConnectGrid (checked
     // while connected).
@@ -87,4 +92,7 @@ private:
     // Made once the window exists, gone before it.
     std::unique_ptr<job_level::JobLevelControl> jobLevel_;
     std::unique_ptr<CommandTableTarget> jobLevelTarget_;
+    // Owned by its tool window.
+    NodeInformationDialog* nodeInformation_ = nullptr;
+    std::unique_ptr<ReplayController> replay_;
 };

@@ -16,6 +16,7 @@
 #include "ui/main/SimulationLogCommands.h"
 #include "ui/main/ToolBarDefinitions.h"
 #include "ui/panes/BaseTabWindow.h"
+#include "ui/tools/TagDialog.h"
 #include "ui/tree/GoTreeView.h"
 
 #include <QComboBox>
@@ -83,7 +84,9 @@ GoMainFrame::GoMainFrame(
     setTreeView(treeView_);
     setSecondStatusBar(goStatusBar_);
     toolDialog(ToolWindow::Console).setContentWidget(new ConsoleWindow);
-    views_ = {boardView_, tabWindow_, treeView_, gameSwitcher_};
+    tagDialog_ = new TagDialog(document, dialogs);
+    toolDialog(ToolWindow::Tag).setContentWidget(tagDialog_);
+    views_ = {boardView_, tabWindow_, treeView_, gameSwitcher_, tagDialog_};
     // Views first, then the document; the frame and the application come after.
     commands().addTargetFirst(&documentTarget_);
     commands().addTarget(simulationLogTarget_.get());

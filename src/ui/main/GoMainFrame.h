@@ -21,10 +21,11 @@ class GoTreeView;
 class SearchCommandTarget;
 class SimulationLogCommands;
 class StatusBarGo;
+class TagDialog;
 
 // The main window of the Go editor: the base frame plus the Go bars (the Go,
 // MCTS and display tool bars and the Go status bar), the board view, the tab
-// window, the tree view and the console window's content. It is
+// window, the tree view, and the content of the console and tag windows. It is
 // the document's host: it shows the document's title, status texts and
 // questions, runs its backup timer and passes its notifications to the views.
 class GoMainFrame : public CBaseMainFrame, public DocumentHost, public StatusTextSink, public BoardViewHost {
@@ -39,6 +40,8 @@ public:
     GoBoardView& boardView() { return *boardView_; }
     GoTreeView& treeView() { return *treeView_; }
     BaseTabWindow& tabWindow() { return *tabWindow_; }
+    // The content of the tag tool window.
+    TagDialog& tagDialog() { return *tagDialog_; }
 
     // Views that follow the document's notifications; not owned, removed
     // before they go. The board view is registered from the start.
@@ -97,6 +100,7 @@ private:
     GoBoardView* boardView_;
     BaseTabWindow* tabWindow_;
     GoTreeView* treeView_;
+    TagDialog* tagDialog_ = nullptr;
     std::unique_ptr<SearchCommandTarget> searchTarget_;
     std::unique_ptr<SimulationLogCommands> simulationLogTarget_;
     std::unique_ptr<GameInfoCommands> gameInfoTarget_;

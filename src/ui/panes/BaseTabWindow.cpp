@@ -39,6 +39,9 @@ void BaseTabWindow::onUpdate(const UpdateHint& hint)
     case kUpdateTreeChanged:
         showCurrentNode();
         break;
+    case kUpdateNodeEdited:
+        tags_->nodeEdited(hint.node);
+        break;
     case kUpdateKeywordMatch:
         setCurrentWidget(comment_);
         comment_->selectMatch(hint.first, hint.second);

@@ -131,6 +131,12 @@ void TagDisplayWindow::fillTags(BaseNode* node)
     list_->setUpdatesEnabled(true);
 }
 
+void TagDisplayWindow::nodeEdited(const BaseNode* node)
+{
+    if (node && node == shownNode_ && !editing_)
+        fillTags(shownNode_);
+}
+
 std::string TagDisplayWindow::rowTag(int row) const
 {
     return rowTags_.at(static_cast<std::size_t>(row));
@@ -171,6 +177,7 @@ void TagDisplayWindow::storeEdit()
     // A value shown as a picture (a bit board) is not edited through its picture.
     if (!tagInterpreterFor(id).fromDisplay(display, value))
         return;
+    QScopedValueRollback guard(editing_, true);
     TagEdit edit(document_, shownNode_);
     std::vector<std::string>* values = tagValues(shownNode_, id);
     const auto index = static_cast<std::size_t>(rowValueIndex_[static_cast<std::size_t>(selectedRow_)]);
@@ -190,6 +197,7 @@ void TagDisplayWindow::runCommand(int id)
 {
     if (!shownNode_)
         return;
+    QScopedValueRollback guard(editing_, true);
     switch (id) {
     case CommandId::kAddTag:
         addTag();

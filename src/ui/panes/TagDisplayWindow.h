@@ -30,6 +30,9 @@ public:
     // Shows node's tags (nothing for null); the selection and the edit box
     // are cleared.
     void fillTags(BaseNode* node);
+    // The tags of a node changed: shown again when they are the shown
+    // node's and the change came from elsewhere (the tag window).
+    void nodeEdited(const BaseNode* node);
 
     static bool handlesCommand(int id) { return id >= CommandId::kAddTag && id <= CommandId::kRemoveValue; }
     // The buttons' commands. "+Tag" takes the edit box text as the new
@@ -80,4 +83,6 @@ private:
     std::vector<std::string> rowTags_;
     BaseNode* shownNode_ = nullptr;
     bool filling_ = false;
+    // One of the page's own edits is under way.
+    bool editing_ = false;
 };
