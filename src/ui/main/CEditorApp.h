@@ -19,7 +19,12 @@
 class CommandTableTarget;
 class FrameDialogs;
 class GoMainFrame;
+class GridLogin;
+class JobCommandManagerDialog;
+class JobManagerWithDialog;
+class PasswordKeyring;
 class SubtreeCommands;
+class WorkerManagerWithDialog;
 
 // The application object: the shared SGF reader and writer, the one
 // document with its job-level run control, the main window, the recent-file
@@ -56,9 +61,19 @@ public:
     GoMainFrame& mainFrame() { return *frame_; }
     job_level::JobLevelControl& jobLevel() { return *jobLevel_; }
     const RecentFileList& recentFiles() const { return recentFiles_; }
+    // The grid client's lists with their windows.
+    JobManagerWithDialog& jobManager();
+    WorkerManagerWithDialog& workerManager();
+    // The hand-made jobs' window; exists once the main window does.
+    JobCommandManagerDialog& jobCommandManager() { return *jobCommands_; }
+    // Where "Remember me" keeps the grid password (the desktop keyring
+    // unless replaced).
+    void setPasswordKeyring(std::unique_ptr<PasswordKeyring> keyring);
 
-    // kNew, kOpen, the recent files, kAbout, kExit, and kConnectGrid (checked
-    // while connected).
+    // kNew, kOpen, the recent files, kAbout, kExit, kConnectGrid (checked
+    // while connected), kLoginGrid (while connected and not logged in), and
+    // the grid windows kShowWorkers, kShowJobs, kGridCommandLine (while
+    // logged in).
     bool handlesCommand(int id) const override;
     CommandState commandState(int id) const override;
     void runCommand(int id) override;
@@ -69,6 +84,9 @@ private:
     void noteDocumentPath();
 
     void startGridClient();
+    void showJobs();
+    void showWorkers();
+    void loginWithDialog();
 
     GoSgfParser parser_;
     GoSgfSerializer serializer_;
@@ -81,10 +99,12 @@ private:
     GoEditorDoc document_;
     job_level::JobLevelControl::Environment jobLevelEnvironment_;
     QtDatabaseHost databaseHost_;
+    std::unique_ptr<PasswordKeyring> keyring_;
     RecentFileList recentFiles_;
     std::unique_ptr<GoMainFrame> frame_;
     std::unique_ptr<SubtreeCommands> subtreeCommands_;
     // Made once the window exists, gone before it.
     std::unique_ptr<job_level::JobLevelControl> jobLevel_;
     std::unique_ptr<CommandTableTarget> jobLevelTarget_;
+    std::unique_ptr<JobCommandManagerDialog> jobCommands_;
 };
