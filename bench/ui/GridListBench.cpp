@@ -8,6 +8,10 @@
 // go to a list with one widget item per cell (a QTableWidget, rows found by
 // a hash of job ids rather than by a search, to be fair to it).
 //
+// The worker window likewise: 1,000 workers each reported (WINFO) 20 times,
+// against a widget-item list whose column widths are fitted to the content
+// after every report.
+//
 // Run: build/<release dir>/bench/ui/grid_list_bench [--jobs N]
 //      build/<release dir>/bench/ui/grid_list_bench --screenshot FILE.png
 // (the second paints the job window in the middle of a small run instead).
@@ -15,6 +19,8 @@
 #include "ui/grid/JobInformationDialog.h"
 #include "ui/grid/JobListModel.h"
 #include "ui/grid/JobManagerWithDialog.h"
+#include "ui/grid/WorkerInformationDialog.h"
+#include "ui/grid/WorkerManagerWithDialog.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -120,6 +126,50 @@ bool screenshot(const char* file)
     return window.grab().save(QString::fromLocal8Bit(file));
 }
 
+tarn::client::WorkerInfo workerReport(std::int32_t workerId, int round)
+{
+    tarn::client::WorkerInfo worker;
+    worker.workerId = workerId;
+    worker.internalIp = "10.1." + std::to_string(workerId / 250) + "." + std::to_string(workerId % 250);
+    worker.externalIp = "192.0.2." + std::to_string(workerId % 250);
+    worker.os = "Linux 6.1";
+    worker.organization = "lab " + std::to_string(workerId % 7);
+    worker.coreNumber = 8;
+    worker.coreUsed = round % 9;
+    worker.coreAvailable = 8 - round % 9;
+    worker.cpuSpeed = "3200";
+    worker.cpuUsage = std::to_string((workerId * 7 + round * 13) % 100);
+    worker.ramSize = "16384";
+    worker.ramUsage = std::to_string((workerId + round * 3) % 100);
+    worker.jobs.resize(static_cast<std::size_t>(round % 3));
+    return worker;
+}
+
+// Seconds per report and the longest pass of the event loop (every 100 reports).
+std::pair<double, double> driveWorkers(
+    int workers, int rounds, const std::function<void(const tarn::client::WorkerInfo&)>& report)
+{
+    double longest = 0;
+    int count = 0;
+    const auto start = Clock::now();
+    for (int round = 0; round < rounds; ++round)
+        for (std::int32_t workerId = 1; workerId <= workers; ++workerId) {
+            report(workerReport(workerId, round));
+            if (++count % 100 == 0) {
+                const auto passStart = Clock::now();
+                QApplication::processEvents();
+                longest = std::max(longest, millisecondsSince(passStart));
+            }
+        }
+    return {millisecondsSince(start) * 1000.0 / count, longest};
+}
+
+void reportWorkers(const char* name, int workers, int rounds, std::pair<double, double> figures)
+{
+    std::printf("%-28s %5d workers x %2d reports  %9.1f us/report  longest pass %7.1f ms\n", name, workers,
+        rounds, figures.first, figures.second);
+}
+
 void report(const char* name, int jobs, const Figures& figures)
 {
     const double changes = 5.0 * jobs;
@@ -189,6 +239,36 @@ int main(int argc, char** argv)
             },
             [&] { list.scrollToBottom(); });
         report("one item per cell", jobs, figures);
+    }
+    {
+        WorkerManagerWithDialog manager;
+        WorkerInformationDialog& window = manager.dialog();
+        window.show();
+        window.expandJobs();
+        QApplication::processEvents();
+        reportWorkers("model (worker window)", 1000, 20,
+            driveWorkers(1000, 20, [&](const tarn::client::WorkerInfo& worker) { manager.update(worker); }));
+    }
+    {
+        QTableWidget list(0, WorkerListModel::kColumnCount);
+        list.resize(1000, 480);
+        list.show();
+        tarn::client::WorkerManager manager;
+        WorkerListModel texts(manager);
+        std::unordered_map<std::int32_t, int> rows;
+        reportWorkers("items, widths fitted each", 1000, 1,
+            driveWorkers(1000, 1, [&](const tarn::client::WorkerInfo& worker) {
+                manager.update(worker);
+                auto [position, added] = rows.try_emplace(worker.workerId, list.rowCount());
+                if (added)
+                    list.insertRow(position->second);
+                texts.workerUpdated(worker.workerId);
+                const int row = texts.rowOf(worker.workerId);
+                for (int column = 0; column < WorkerListModel::kColumnCount; ++column)
+                    list.setItem(position->second, column,
+                        new QTableWidgetItem(texts.index(row, column).data().toString()));
+                list.resizeColumnsToContents();
+            }));
     }
     return 0;
 }

@@ -18,6 +18,7 @@ JobCommandLineDialog::JobCommandLineDialog(std::int32_t jobId, std::int32_t stat
     , abort_(new QPushButton(QStringLiteral("Abort Job"), this))
 {
     output_->setReadOnly(true);
+    setAttribute(Qt::WA_QuitOnClose, false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(output_, 1);
     layout->addWidget(input_);

@@ -44,6 +44,7 @@ JobCommandManagerDialog::JobCommandManagerDialog(
     , list_(new QTableWidget(0, 6, this))
 {
     setWindowTitle(QStringLiteral("job command manager"));
+    setAttribute(Qt::WA_QuitOnClose, false);
     list_->setHorizontalHeaderLabels(
         {QStringLiteral("Job ID"), QStringLiteral("Program Name"), QStringLiteral("Version"),
             QStringLiteral("Priority"), QStringLiteral("status"), QStringLiteral("Parameter")});
