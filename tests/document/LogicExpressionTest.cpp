@@ -176,7 +176,7 @@ TEST_F(LogicExpressionTest, ContainmentRespectsDoubleByteCharacters)
 
 // The worker filter's path: names of a table instead of a node's tags, each
 // read as one text.
-TEST(LogicExpressionOverTables, NamesReadAsOneTextAndCommentsNeverMatch)
+TEST(LogicExpressionOverTables, NamesReadAsOneTextAndCommentsHaveNoValue)
 {
     const VariableTable quad {{"WID", "7"}, {"OS", "Linux 6.1"}, {"CORE", "4"}, {"VM", "No"}};
     const VariableTable pair {{"WID", "12"}, {"OS", "Windows"}, {"CORE", "2"}, {"VM", "Yes"}};
@@ -188,7 +188,6 @@ TEST(LogicExpressionOverTables, NamesReadAsOneTextAndCommentsNeverMatch)
         {"!OS.eq(\"Windows\")", {true, false, true}}, // a missing name is the empty text
         {"CORE * 2 == 8", {true, false, false}},
         {"DES == 0", {false, false, false}}, // empty texts compare false
-        {"\"Linux\"", {false, false, false}}, // comment terms read nodes only
     };
     LogicExpression expression;
     for (const auto& [text, expected] : cases) {
@@ -198,6 +197,9 @@ TEST(LogicExpressionOverTables, NamesReadAsOneTextAndCommentsNeverMatch)
             expected)
             << text;
     }
+    // A table has no comment: a comment term gives no value and the text no Boolean.
+    EXPECT_FALSE(expression.compile("\"Linux\"", quad, CodePage::Utf8));
+    EXPECT_EQ(expression.message(), "Result Type Should be boolean! Please check your expression.");
     // A name is one text, not a list: it is not indexed, and alone it is no Boolean.
     EXPECT_FALSE(expression.compile("OS[0].eq(\"Linux 6.1\")", quad, CodePage::Utf8));
     EXPECT_FALSE(expression.compile("OS", quad, CodePage::Utf8));

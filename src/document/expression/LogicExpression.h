@@ -36,7 +36,7 @@ public:
     // of its stack. False when nothing is compiled.
     bool evaluate(const BaseNode& node);
     // The same over a table: every TAGNAME term reads that name's value.
-    // Comment terms yield no value there, so they never match.
+    // Comment terms yield no value there, so a text with one does not compile.
     bool evaluate(const VariableTable& table);
 
     // How many evaluations since the last compile divided by zero (those

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<std::pair<QString, int>> menuItems()
+std::vector<std::pair<QString, int>> jobMenuItems()
 {
     const char* const captions[] = {"JID", "Job Status", "Application Name", "Application Verision",
         "Argument", "Priority", "Core", "Abortable", "Average Time", "Max Time"};
@@ -22,7 +22,8 @@ std::vector<std::pair<QString, int>> menuItems()
 } // namespace
 
 JobInformationDialog::JobInformationDialog(JobListModel& model)
-    : GridListWindow(QStringLiteral("Job Information"), QStringLiteral("JobInformationDialog"), menuItems())
+    : GridListWindow(
+        QStringLiteral("Job Information"), QStringLiteral("JobInformationDialog"), jobMenuItems())
     , model_(model)
 {
     list().setModel(&model_);

@@ -34,7 +34,16 @@ void JobManagerWithDialog::add(tarn::client::JobEntry entry)
 
 JobInformationDialog& JobManagerWithDialog::dialog()
 {
-    if (!dialog_)
+    if (!dialog_) {
         dialog_ = std::make_unique<JobInformationDialog>(model_);
+        dialog_->setJobActivated(jobActivated_);
+    }
     return *dialog_;
+}
+
+void JobManagerWithDialog::setJobActivated(std::function<void(std::int32_t jobId)> activated)
+{
+    jobActivated_ = std::move(activated);
+    if (dialog_)
+        dialog_->setJobActivated(jobActivated_);
 }

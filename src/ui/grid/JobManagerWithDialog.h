@@ -28,6 +28,8 @@ public:
     // The job window, made on first use.
     JobInformationDialog& dialog();
     bool hasDialog() const { return dialog_ != nullptr; }
+    // What double-clicking a job in the window does (given before or after the window is made).
+    void setJobActivated(std::function<void(std::int32_t jobId)> activated);
     void addStateListener(StateListener listener) { stateListeners_.push_back(std::move(listener)); }
     void clearStateListeners() { stateListeners_.clear(); }
 
@@ -35,4 +37,5 @@ private:
     JobListModel model_;
     std::unique_ptr<JobInformationDialog> dialog_;
     std::vector<StateListener> stateListeners_;
+    std::function<void(std::int32_t)> jobActivated_;
 };

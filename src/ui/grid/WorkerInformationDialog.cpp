@@ -19,7 +19,7 @@
 
 namespace {
 
-std::vector<std::pair<QString, int>> menuItems()
+std::vector<std::pair<QString, int>> workerMenuItems()
 {
     const std::pair<const char*, int> items[] = {{"Selected", 1}, {"WID", 2}, {"Job", 3}, {"Core", 11},
         {"Organization", 12}, {"IP", 13}, {"CPU Speed", 14}, {"CPU Usage", 15}, {"RAM Size", 16},
@@ -41,7 +41,7 @@ QPushButton* button(const char* caption, QWidget* parent)
 WorkerInformationDialog::WorkerInformationDialog(const tarn::client::WorkerManager& workers,
     WorkerListModel& model, tarn::client::OperationInterfaceExtension* operations)
     : GridListWindow(
-        QStringLiteral("Worker Information"), QStringLiteral("WorkerInformationDialog"), menuItems())
+        QStringLiteral("Worker Information"), QStringLiteral("WorkerInformationDialog"), workerMenuItems())
     , workers_(workers)
     , model_(model)
     , operations_(operations)

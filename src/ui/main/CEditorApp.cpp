@@ -73,6 +73,7 @@ CEditorApp::~CEditorApp()
     brokerHost_.setFrame(nullptr);
     brokerHost_.setJobMessageSink({});
     jobManager().clearStateListeners();
+    jobManager().setJobActivated({});
     jobCommands_.reset();
     brokerAgent_.setEventListener(nullptr);
     if (frame_) {
@@ -111,6 +112,11 @@ bool CEditorApp::initInstance(const QStringList& arguments)
         document_, middleware_, eventLoop_, databaseHost_, jobLevelEnvironment_);
     jobLevelTarget_ = std::make_unique<CommandTableTarget>(jobLevel_->commands());
     frame_->commands().addTarget(jobLevelTarget_.get());
+    // Double-clicking a job in the job window makes its search node current.
+    jobManager().setJobActivated([this](std::int32_t jobId) {
+        if (BaseNode* node = middleware_.jobNode(jobId))
+            document_.goToNode(node, true, true);
+    });
     jobCommands_ = std::make_unique<JobCommandManagerDialog>(brokerAgent_, *dialogs_);
     jobManager().addStateListener(
         [this](std::int32_t jobId, std::int32_t state) { jobCommands_->jobStateChanged(jobId, state); });
@@ -248,11 +254,6 @@ void CEditorApp::loginWithDialog()
 void CEditorApp::showJobs()
 {
     JobInformationDialog& window = jobManager().dialog();
-    // Double-clicking a job makes its search node current.
-    window.setJobActivated([this](std::int32_t jobId) {
-        if (BaseNode* node = middleware_.jobNode(jobId))
-            document_.goToNode(node, true, true);
-    });
     window.show();
     window.raise();
 }

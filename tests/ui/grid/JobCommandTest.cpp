@@ -14,6 +14,13 @@
 
 namespace {
 
+// What a user's double-click delivers: a click, then the double-click.
+void doubleClick(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position)
+{
+    QTest::mouseClick(widget, button, modifiers, position);
+    QTest::mouseDClick(widget, button, modifiers, position);
+}
+
 using tarn::client::kJobDoing;
 using tarn::client::kJobSubmitDone;
 
@@ -74,7 +81,8 @@ TEST_F(JobCommandTest, TheWindowFollowsTheJobAndTalksToItOnlyWhileItRuns)
     manager.submitLines(QStringLiteral("gnugo 3.8 3 --mode gtp"));
     operations.calls.clear();
     manager.show();
-    QTest::mouseDClick(manager.list().viewport(), Qt::LeftButton, {},
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&manager));
+    doubleClick(manager.list().viewport(), Qt::LeftButton, {},
         manager.list().visualRect(manager.list().model()->index(0, 1)).center());
     JobCommandLineDialog* window = manager.commandLine(1);
     ASSERT_NE(window, nullptr);

@@ -12,6 +12,13 @@
 
 namespace {
 
+// What a user's double-click delivers: a click, then the double-click.
+void doubleClick(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position)
+{
+    QTest::mouseClick(widget, button, modifiers, position);
+    QTest::mouseDClick(widget, button, modifiers, position);
+}
+
 using tarn::client::JobDescription;
 
 JobDescription gtpJob(const std::string& argument)
@@ -35,7 +42,10 @@ protected:
     JobInformationDialog& window()
     {
         JobInformationDialog& dialog = app->jobManager().dialog();
-        dialog.show();
+        if (!dialog.isVisible()) {
+            dialog.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        }
         return dialog;
     }
     QString cell(int row, int column)
@@ -127,7 +137,7 @@ TEST_F(JobWindowTest, DoubleClickMakesTheJobsNodeCurrent)
     ASSERT_GT(jobId, 0);
     JobInformationDialog& shown = window();
     const QRect cellRect = shown.list().visualRect(shown.list().model()->index(0, 0));
-    QTest::mouseDClick(shown.list().viewport(), Qt::LeftButton, {}, cellRect.center());
+    doubleClick(shown.list().viewport(), Qt::LeftButton, {}, cellRect.center());
     EXPECT_EQ(document().current(), second);
 }
 

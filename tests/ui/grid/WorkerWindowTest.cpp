@@ -13,6 +13,13 @@
 
 namespace {
 
+// What a user's double-click delivers: a click, then the double-click.
+void doubleClick(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position)
+{
+    QTest::mouseClick(widget, button, modifiers, position);
+    QTest::mouseDClick(widget, button, modifiers, position);
+}
+
 using tarn::client::WorkerInfo;
 using tarn::client::WorkerJob;
 
@@ -53,7 +60,10 @@ protected:
     WorkerInformationDialog& window()
     {
         WorkerInformationDialog& dialog = app->workerManager().dialog();
-        dialog.show();
+        if (!dialog.isVisible()) {
+            dialog.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        }
         return dialog;
     }
     QString cell(int row, int column)
@@ -123,7 +133,7 @@ TEST_F(WorkerWindowTest, ExpandingShowsJobRowsAndTheirColumns)
     for (int column = 4; column <= 10; ++column)
         EXPECT_TRUE(shown.list().isColumnHidden(column)) << column;
     // Double-clicking a worker row expands that worker alone.
-    QTest::mouseDClick(shown.list().viewport(), Qt::LeftButton, {},
+    doubleClick(shown.list().viewport(), Qt::LeftButton, {},
         shown.list().visualRect(shown.list().model()->index(1, 2)).center());
     EXPECT_EQ(layout(), "3 8 + +");
     EXPECT_EQ(cell(1, 0), QStringLiteral("-"));
@@ -140,7 +150,7 @@ TEST_F(WorkerWindowTest, ExpandingShowsJobRowsAndTheirColumns)
     agent().onWorkerInfo(worker(8, 3, 8, "Windows"));
     EXPECT_EQ(layout(), "3 8 + + +");
     // Double-clicking a job row does nothing.
-    QTest::mouseDClick(shown.list().viewport(), Qt::LeftButton, {},
+    doubleClick(shown.list().viewport(), Qt::LeftButton, {},
         shown.list().visualRect(shown.list().model()->index(2, 4)).center());
     EXPECT_EQ(layout(), "3 8 + + +");
 
