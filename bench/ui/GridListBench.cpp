@@ -10,7 +10,7 @@
 //
 // The worker window likewise: 1,000 workers each reported (WINFO) 20 times,
 // against a widget-item list whose column widths are fitted to the content
-// after every report.
+// after every report (300 workers reported once: it is that slow).
 //
 // Run: build/<release dir>/bench/ui/grid_list_bench [--jobs N]
 //      build/<release dir>/bench/ui/grid_list_bench --screenshot FILE.png
@@ -118,7 +118,7 @@ bool screenshot(const char* file)
         manager.setState(jobId, state);
     }
     JobInformationDialog& window = manager.dialog();
-    window.resize(900, 420);
+    window.resize(1100, 420);
     window.show();
     window.list().scrollTo(window.list().model()->index(41, 0), QAbstractItemView::PositionAtCenter);
     window.list().selectRow(46);
@@ -256,8 +256,10 @@ int main(int argc, char** argv)
         tarn::client::WorkerManager manager;
         WorkerListModel texts(manager);
         std::unordered_map<std::int32_t, int> rows;
-        reportWorkers("items, widths fitted each", 1000, 1,
-            driveWorkers(1000, 1, [&](const tarn::client::WorkerInfo& worker) {
+        // Fitting every width after every report grows with the rows on
+        // screen and the rows listed: 300 workers make the point.
+        reportWorkers("items, widths fitted each", 300, 1,
+            driveWorkers(300, 1, [&](const tarn::client::WorkerInfo& worker) {
                 manager.update(worker);
                 auto [position, added] = rows.try_emplace(worker.workerId, list.rowCount());
                 if (added)
