@@ -20,7 +20,9 @@ void WorkerManagerWithDialog::setUsage(std::int32_t workerId, std::int32_t coreU
     const std::string& cpuUsage, const std::string& ramUsage, const std::string& description)
 {
     WorkerManager::setUsage(workerId, coreUsed, cpuUsage, ramUsage, description);
-    model_.workerUpdated(workerId);
+    // A worker not listed gets no row.
+    if (find(workerId))
+        model_.workerUpdated(workerId);
 }
 
 void WorkerManagerWithDialog::select(std::int32_t workerId, bool on)

@@ -117,6 +117,10 @@ TEST_F(WorkerWindowTest, RowsFollowWinfoAndLostWorkers)
     EXPECT_EQ(cell(1, 1), QStringLiteral("No"));
     EXPECT_EQ(cell(2, 1), QStringLiteral("Yes"));
 
+    // Usage of a worker never listed adds nothing.
+    app->workerManager().setUsage(99, 1, "5", "5", "");
+    EXPECT_EQ(layout(), "3 8 5");
+
     agent().onWorkerLost(8);
     EXPECT_EQ(layout(), "3 5");
     EXPECT_EQ(shown.summaryText(), QStringLiteral("2/6/8"));
