@@ -4,7 +4,7 @@
 EDITOR_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libsqlite3-dev libmariadb-dev libtinyxml2-dev
+  qt6-base-dev qtkeychain-qt6-dev libsqlite3-dev libmariadb-dev libtinyxml2-dev
   libsodium-dev libnats-dev nats-server
   fonts-noto-cjk
 )

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // What the editor's broker agent needs from whoever shows it: the window
@@ -16,4 +17,7 @@ public:
     virtual void setJobCounters(int doing, int total) = 0;
     // Connected, disconnected, logged in or out: command states may change.
     virtual void connectionStateChanged() = 0;
+    // A message of a job (JMSG), for whoever shows hand-made jobs; after
+    // the search heard it.
+    virtual void jobMessage(std::int32_t /*jobId*/, const std::string& /*message*/) { }
 };

@@ -226,11 +226,14 @@ void EditorBrokerAgent::onJobMessage(std::int32_t jobId, std::int32_t workerId, 
 {
     BrokerAgentExtension::onJobMessage(jobId, workerId, appName, appVersion, message);
     JobEntry* job = jobManager().find(jobId);
-    if (!job || job->aborted || job->ended)
+    if (!job)
         return;
-    job->answered = true;
-    if (listener_)
-        listener_->onMessage(jobId, message);
+    if (!job->aborted && !job->ended) {
+        job->answered = true;
+        if (listener_)
+            listener_->onMessage(jobId, message);
+    }
+    host_.jobMessage(jobId, message);
 }
 
 void EditorBrokerAgent::reportEnded(std::int32_t jobId, std::int32_t workerId)

@@ -173,3 +173,37 @@ TEST_F(LogicExpressionTest, ContainmentRespectsDoubleByteCharacters)
     ASSERT_TRUE(expression.compile("\"\xB3\\\"", *root, CodePage::Big5));
     EXPECT_TRUE(expression.evaluate(*root->down));
 }
+
+// The worker filter's path: names of a table instead of a node's tags, each
+// read as one text.
+TEST(LogicExpressionOverTables, NamesReadAsOneTextAndCommentsHaveNoValue)
+{
+    const VariableTable quad {{"WID", "7"}, {"OS", "Linux 6.1"}, {"CORE", "4"}, {"VM", "No"}};
+    const VariableTable pair {{"WID", "12"}, {"OS", "Windows"}, {"CORE", "2"}, {"VM", "Yes"}};
+    const VariableTable bare {{"WID", "3"}};
+    const std::pair<const char*, std::vector<bool>> cases[] = {
+        {"WID == 7", {true, false, false}}, {"CORE >= 2 && VM.eq(\"No\")", {true, false, false}},
+        {"OS.find(\"Win\") || WID < 5", {false, true, true}},
+        {"OS.sub(0,5).eq(\"Linux\")", {true, false, false}},
+        {"!OS.eq(\"Windows\")", {true, false, true}}, // a missing name is the empty text
+        {"CORE * 2 == 8", {true, false, false}},
+        {"DES == 0", {false, false, false}}, // empty texts compare false
+    };
+    LogicExpression expression;
+    for (const auto& [text, expected] : cases) {
+        ASSERT_TRUE(expression.compile(text, quad, CodePage::Utf8)) << text << ": " << expression.message();
+        EXPECT_EQ((std::vector<bool> {
+                      expression.evaluate(quad), expression.evaluate(pair), expression.evaluate(bare)}),
+            expected)
+            << text;
+    }
+    // A table has no comment: a comment term gives no value and the text no Boolean.
+    EXPECT_FALSE(expression.compile("\"Linux\"", quad, CodePage::Utf8));
+    EXPECT_EQ(expression.message(), "Result Type Should be boolean! Please check your expression.");
+    // A name is one text, not a list: it is not indexed, and alone it is no Boolean.
+    EXPECT_FALSE(expression.compile("OS[0].eq(\"Linux 6.1\")", quad, CodePage::Utf8));
+    EXPECT_FALSE(expression.compile("OS", quad, CodePage::Utf8));
+    EXPECT_EQ(expression.message(), "Result Type Should be boolean! Please check your expression.");
+    EXPECT_FALSE(expression.compile("WID ==", quad, CodePage::Utf8));
+    EXPECT_FALSE(expression.evaluate(quad)); // nothing compiled matches nothing
+}

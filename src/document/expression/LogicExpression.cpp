@@ -10,21 +10,34 @@ bool LogicExpression::fail(std::string message)
 
 bool LogicExpression::compile(std::string_view text, const BaseNode& reference, CodePage codePage)
 {
+    return compileOn(text, reference, OperationalBaseNodeResult {&reference}, codePage);
+}
+
+bool LogicExpression::compile(std::string_view text, const VariableTable& reference, CodePage codePage)
+{
+    // Iterators read their missing number from a node; a table has none.
+    const BranchNode noNode;
+    return compileOn(text, noNode, OperationalMapResult {&reference}, codePage);
+}
+
+bool LogicExpression::compileOn(std::string_view text, const BaseNode& compilerReference,
+    const OperationalResult& subject, CodePage codePage)
+{
     source_ = std::string(text);
     message_ = "Syntax Error!";
     program_.clear();
     iterator_ = nullptr;
     divisionsByZero_ = 0;
-    ExpressionCompiler compiler(reference, codePage, issues_);
+    ExpressionCompiler compiler(compilerReference, codePage, issues_);
     if (!compiler.compile(source_, program_))
         return fail(compiler.message().empty() ? std::string("Syntax Error!") : compiler.message());
-    if (!check(reference))
+    if (!check(subject))
         return false;
     message_.clear();
     return true;
 }
 
-bool LogicExpression::check(const BaseNode& reference)
+bool LogicExpression::check(const OperationalResult& subject)
 {
     bool hasOr = false;
     for (std::size_t i = 0; i < program_.size(); ++i) {
@@ -45,14 +58,14 @@ bool LogicExpression::check(const BaseNode& reference)
     }
     if (iterator_ && hasOr)
         return fail("One LogicExpression if have Iterator function can only use AND operators");
-    if (!run(reference))
+    if (!run(subject))
         return fail("Syntax Error!");
     if (stack_.size() != 1 || !asBoolean(stack_.front()))
         return fail("Result Type Should be boolean! Please check your expression.");
     return true;
 }
 
-bool LogicExpression::run(const BaseNode& node)
+bool LogicExpression::run(const OperationalResult& subject)
 {
     stack_.clear();
     for (const auto& item : program_) {
@@ -62,7 +75,7 @@ bool LogicExpression::run(const BaseNode& node)
             break;
         case 1:
             if (item->isNodeFunction()) {
-                stack_.push_back(item->apply(OperationalBaseNodeResult {&node}));
+                stack_.push_back(item->apply(subject));
             } else {
                 if (stack_.empty())
                     return false;
@@ -84,10 +97,20 @@ bool LogicExpression::run(const BaseNode& node)
 
 bool LogicExpression::evaluate(const BaseNode& node)
 {
+    return evaluateOn(OperationalBaseNodeResult {&node});
+}
+
+bool LogicExpression::evaluate(const VariableTable& table)
+{
+    return evaluateOn(OperationalMapResult {&table});
+}
+
+bool LogicExpression::evaluateOn(const OperationalResult& subject)
+{
     if (program_.empty())
         return false;
     issues_.divisionByZero = false;
-    const bool ran = run(node);
+    const bool ran = run(subject);
     if (issues_.divisionByZero)
         ++divisionsByZero_;
     const auto* result = ran && !stack_.empty() ? asBoolean(stack_.front()) : nullptr;

@@ -22,6 +22,9 @@ public:
     // the numbers of iterators written without one). On failure the
     // program is empty and message() says why.
     bool compile(std::string_view text, const BaseNode& reference, CodePage codePage);
+    // Compiles text for evaluation over variable tables and checks it on
+    // the reference table; iterators written without a number take 0.
+    bool compile(std::string_view text, const VariableTable& reference, CodePage codePage);
     const std::string& source() const { return source_; }
     const std::string& message() const { return message_; }
 
@@ -32,6 +35,9 @@ public:
     // Whether the program, run on node, leaves a true Boolean at the bottom
     // of its stack. False when nothing is compiled.
     bool evaluate(const BaseNode& node);
+    // The same over a table: every TAGNAME term reads that name's value.
+    // Comment terms yield no value there, so a text with one does not compile.
+    bool evaluate(const VariableTable& table);
 
     // How many evaluations since the last compile divided by zero (those
     // nodes do not match).
@@ -39,9 +45,13 @@ public:
     void clearDivisionsByZero() { divisionsByZero_ = 0; }
 
 private:
-    // Runs the program on node into stack_; false on a stack underflow.
-    bool run(const BaseNode& node);
-    bool check(const BaseNode& reference);
+    // Runs the program on subject (a node or a table) into stack_; false on
+    // a stack underflow.
+    bool run(const OperationalResult& subject);
+    bool compileOn(std::string_view text, const BaseNode& compilerReference, const OperationalResult& subject,
+        CodePage codePage);
+    bool check(const OperationalResult& subject);
+    bool evaluateOn(const OperationalResult& subject);
     bool fail(std::string message);
 
     std::string source_;

@@ -16,6 +16,12 @@ OperationalFunctionTag::OperationalFunctionTag(std::string_view term)
 
 OperationalResult OperationalFunctionTag::apply(const OperationalResult& input) const
 {
+    if (const auto* table = std::get_if<OperationalMapResult>(&input)) {
+        if (!table->table)
+            return {};
+        const auto found = table->table->find(name_);
+        return OperationalStringResult {found == table->table->end() ? std::string() : found->second};
+    }
     const auto* node = std::get_if<OperationalBaseNodeResult>(&input);
     if (!node || !node->node)
         return {};

@@ -4,7 +4,9 @@
 
 #include <string_view>
 
-// TAGNAME: the list of the node's values of that tag (empty when absent).
+// TAGNAME: the list of the node's values of that tag (empty when absent);
+// over a variable table, the value of that name as one text (empty when
+// absent).
 // Reads the tag text without caching a parsed table, so a search over a
 // whole tree leaves the tag cache as it found it.
 class OperationalFunctionTag : public OperationalFunction {

@@ -6,6 +6,14 @@
 #include "ui/board/GoBoardView.h"
 #include "ui/common/CommandIds.h"
 #include "ui/dialogs/FrameDialogs.h"
+#include "ui/grid/GridLogin.h"
+#include "ui/grid/JobCommandManagerDialog.h"
+#include "ui/grid/JobInformationDialog.h"
+#include "ui/grid/JobManagerWithDialog.h"
+#include "ui/grid/LoginDialog.h"
+#include "ui/grid/QtKeychainPasswordKeyring.h"
+#include "ui/grid/WorkerInformationDialog.h"
+#include "ui/grid/WorkerManagerWithDialog.h"
 #include "ui/main/CommandRegistry.h"
 #include "ui/main/CommandTableTarget.h"
 #include "ui/main/GoMainFrame.h"
@@ -32,11 +40,29 @@ CEditorApp::CEditorApp(std::unique_ptr<FrameDialogs> dialogs, std::function<bool
     : dialogs_(std::move(dialogs))
     , initializeSockets_(std::move(initializeSockets))
     , brokerHost_(*dialogs_)
-    , brokerAgent_(eventLoop_, brokerHost_)
+    , brokerAgent_(eventLoop_, brokerHost_, std::make_unique<JobManagerWithDialog>(),
+          std::make_unique<WorkerManagerWithDialog>())
     , document_(parser_, serializer_)
     , jobLevelEnvironment_(std::move(jobLevel))
     , databaseHost_(*dialogs_)
+    , keyring_(std::make_unique<QtKeychainPasswordKeyring>())
 {
+    workerManager().setOperations(&brokerAgent_);
+}
+
+JobManagerWithDialog& CEditorApp::jobManager()
+{
+    return static_cast<JobManagerWithDialog&>(brokerAgent_.jobManager());
+}
+
+WorkerManagerWithDialog& CEditorApp::workerManager()
+{
+    return static_cast<WorkerManagerWithDialog&>(brokerAgent_.workerManager());
+}
+
+void CEditorApp::setPasswordKeyring(std::unique_ptr<PasswordKeyring> keyring)
+{
+    keyring_ = std::move(keyring);
 }
 
 CEditorApp::~CEditorApp()
@@ -51,6 +77,10 @@ CEditorApp::~CEditorApp()
     jobLevelTarget_.reset();
     jobLevel_.reset();
     brokerHost_.setFrame(nullptr);
+    brokerHost_.setJobMessageSink({});
+    jobManager().clearStateListeners();
+    jobManager().setJobActivated({});
+    jobCommands_.reset();
     brokerAgent_.setEventListener(nullptr);
     if (frame_) {
         frame_->commands().removeTarget(subtreeCommands_.get());
@@ -98,6 +128,16 @@ bool CEditorApp::initInstance(const QStringList& arguments)
     replay_ = std::make_unique<ReplayController>(document_, *jobLevel_, *dialogs_,
         frame_->toolDialog(ToolWindow::Replay), jobLevelEnvironment_.workFolder);
     frame_->commands().addTarget(replay_.get());
+    // Double-clicking a job in the job window makes its search node current.
+    jobManager().setJobActivated([this](std::int32_t jobId) {
+        if (BaseNode* node = middleware_.jobNode(jobId))
+            document_.goToNode(node, true, true);
+    });
+    jobCommands_ = std::make_unique<JobCommandManagerDialog>(brokerAgent_, *dialogs_);
+    jobManager().addStateListener(
+        [this](std::int32_t jobId, std::int32_t state) { jobCommands_->jobStateChanged(jobId, state); });
+    brokerHost_.setJobMessageSink(
+        [this](std::int32_t jobId, const std::string& message) { jobCommands_->jobMessage(jobId, message); });
     frame_->setRecentFiles(recentFiles_.files());
     QObject::connect(
         frame_.get(), &GoMainFrame::documentTitleChanged, frame_.get(), [this] { noteDocumentPath(); });
@@ -165,7 +205,8 @@ void CEditorApp::openRecentFile(int index)
 
 bool CEditorApp::handlesCommand(int id) const
 {
-    return id == kNew || id == kOpen || id == kAbout || id == kExit || id == kConnectGrid
+    return id == kNew || id == kOpen || id == kAbout || id == kExit || id == kConnectGrid || id == kLoginGrid
+        || id == kShowWorkers || id == kShowJobs || id == kGridCommandLine
         || (id >= kFirstRecentFile && id <= kLastRecentFile);
 }
 
@@ -175,6 +216,10 @@ CommandState CEditorApp::commandState(int id) const
         return {id - kFirstRecentFile < recentFiles_.files().size(), false};
     if (id == kConnectGrid)
         return {true, brokerAgent_.connectChecked()};
+    if (id == kLoginGrid)
+        return {brokerAgent_.loginEnabled(), false};
+    if (id == kShowWorkers || id == kShowJobs || id == kGridCommandLine)
+        return {brokerAgent_.gridWindowsEnabled(), false};
     return {true, false};
 }
 
@@ -196,8 +241,42 @@ void CEditorApp::runCommand(int id)
     case kConnectGrid:
         brokerAgent_.connectCommand();
         break;
+    case kLoginGrid:
+        loginWithDialog();
+        break;
+    case kShowWorkers:
+        showWorkers();
+        break;
+    case kShowJobs:
+        showJobs();
+        break;
+    case kGridCommandLine:
+        jobCommands_->show();
+        jobCommands_->raise();
+        break;
     default:
         openRecentFile(id - kFirstRecentFile);
         break;
     }
+}
+
+void CEditorApp::loginWithDialog()
+{
+    GridLogin login(brokerAgent_, *keyring_);
+    LoginDialog dialog(login, *dialogs_, frame_.get());
+    dialog.exec();
+}
+
+void CEditorApp::showJobs()
+{
+    JobInformationDialog& window = jobManager().dialog();
+    window.show();
+    window.raise();
+}
+
+void CEditorApp::showWorkers()
+{
+    WorkerInformationDialog& window = workerManager().dialog();
+    window.show();
+    window.raise();
 }

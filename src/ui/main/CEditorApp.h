@@ -21,7 +21,12 @@ class FrameDialogs;
 class GoMainFrame;
 class NodeInformationDialog;
 class ReplayController;
+class GridLogin;
+class JobCommandManagerDialog;
+class JobManagerWithDialog;
+class PasswordKeyring;
 class SubtreeCommands;
+class WorkerManagerWithDialog;
 
 // The application object: the shared SGF reader and writer, the one
 // document with its job-level run control, the main window, the recent-file
@@ -61,9 +66,19 @@ public:
     // The replay agent in the window and the replay tool window.
     ReplayController& replay() { return *replay_; }
     NodeInformationDialog& nodeInformation() { return *nodeInformation_; }
+    // The grid client's lists with their windows.
+    JobManagerWithDialog& jobManager();
+    WorkerManagerWithDialog& workerManager();
+    // The hand-made jobs' window; exists once the main window does.
+    JobCommandManagerDialog& jobCommandManager() { return *jobCommands_; }
+    // Where "Remember me" keeps the grid password (the desktop keyring
+    // unless replaced).
+    void setPasswordKeyring(std::unique_ptr<PasswordKeyring> keyring);
 
-    // kNew, kOpen, the recent files, kAbout, kExit, and kConnectGrid (checked
-    // while connected).
+    // kNew, kOpen, the recent files, kAbout, kExit, kConnectGrid (checked
+    // while connected), kLoginGrid (while connected and not logged in), and
+    // the grid windows kShowWorkers, kShowJobs, kGridCommandLine (while
+    // logged in).
     bool handlesCommand(int id) const override;
     CommandState commandState(int id) const override;
     void runCommand(int id) override;
@@ -74,6 +89,9 @@ private:
     void noteDocumentPath();
 
     void startGridClient();
+    void showJobs();
+    void showWorkers();
+    void loginWithDialog();
 
     GoSgfParser parser_;
     GoSgfSerializer serializer_;
@@ -86,6 +104,7 @@ private:
     GoEditorDoc document_;
     job_level::JobLevelControl::Environment jobLevelEnvironment_;
     QtDatabaseHost databaseHost_;
+    std::unique_ptr<PasswordKeyring> keyring_;
     RecentFileList recentFiles_;
     std::unique_ptr<GoMainFrame> frame_;
     std::unique_ptr<SubtreeCommands> subtreeCommands_;
@@ -95,4 +114,5 @@ private:
     // Owned by its tool window.
     NodeInformationDialog* nodeInformation_ = nullptr;
     std::unique_ptr<ReplayController> replay_;
+    std::unique_ptr<JobCommandManagerDialog> jobCommands_;
 };

@@ -32,3 +32,9 @@ void FrameBrokerHost::connectionStateChanged()
     if (frame_)
         frame_->commands().scheduleRefresh();
 }
+
+void FrameBrokerHost::jobMessage(std::int32_t jobId, const std::string& message)
+{
+    if (jobMessageSink_)
+        jobMessageSink_(jobId, message);
+}

@@ -2,6 +2,8 @@
 
 #include "grid/BrokerAgentHost.h"
 
+#include <functional>
+
 class FrameDialogs;
 class GoMainFrame;
 
@@ -19,8 +21,15 @@ public:
     void repaintMainWindow() override;
     void setJobCounters(int doing, int total) override;
     void connectionStateChanged() override;
+    void jobMessage(std::int32_t jobId, const std::string& message) override;
+    // Where job messages go; none by default.
+    void setJobMessageSink(std::function<void(std::int32_t, const std::string&)> sink)
+    {
+        jobMessageSink_ = std::move(sink);
+    }
 
 private:
     FrameDialogs& dialogs_;
     GoMainFrame* frame_ = nullptr;
+    std::function<void(std::int32_t, const std::string&)> jobMessageSink_;
 };
