@@ -241,5 +241,6 @@ void forgetTags(const BaseNode* node)
 
 bool hasCachedTags(const BaseNode* node)
 {
-    return cache().tables.count(node) != 0;
+    const TagCache& c = cache();
+    return !c.tables.empty() && c.tables.count(node) != 0;
 }
