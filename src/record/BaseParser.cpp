@@ -184,7 +184,6 @@ void BaseParser::reset()
     errorCode_ = NoError;
     errorText_.clear();
     log_.clear();
-    text_.clear();
     reader_.reset({}, CodePage::Utf8);
     pendingTags_.clear();
     rootTags_.clear();
@@ -204,17 +203,16 @@ bool BaseParser::parseSgf(std::string_view text, BranchNode* root)
 {
     reset();
     treePresent_ = true;
-    text_.assign(text);
     if (forcedCodePage_) {
         codePage_ = *forcedCodePage_;
     } else {
-        const CodePageChoice choice = detectRecordCodePage(text_);
+        const CodePageChoice choice = detectRecordCodePage(text);
         codePage_ = choice.codePage;
         if (choice.guessedSingleByte)
             warn("The record names no charset (CA) and is neither UTF-8 nor Big5; it is read as "
                  "single-byte text.");
     }
-    if (const std::vector<std::string> size = firstNodeValues(text_, "SZ", codePage_); !size.empty()) {
+    if (const std::vector<std::string> size = firstNodeValues(text, "SZ", codePage_); !size.empty()) {
         const std::int64_t value = leadingInt(size.front());
         if (value >= 1 && value <= 52)
             boardSize_ = static_cast<int>(value);
@@ -222,7 +220,7 @@ bool BaseParser::parseSgf(std::string_view text, BranchNode* root)
     setTagCodePage(codePage_);
     clearTree(root);
     root_ = root;
-    reader_.reset(text_, codePage_);
+    reader_.reset(text, codePage_);
 
     bool ok = readHeader(root);
     if (ok) {
@@ -247,7 +245,6 @@ bool BaseParser::parseSgf(std::string_view text, BranchNode* root)
     if (!ok)
         partial_ = true;
     flushAllTags();
-    text_.clear();
     reader_.reset({}, codePage_);
     return ok;
 }

@@ -158,7 +158,6 @@ private:
     int errorCode_ = NoError;
     std::string errorText_;
     std::string log_;
-    std::string text_;
     SgfTokenizer reader_;
     TagTable pendingTags_;
     // Reused for the tag text of each node, so that rendering it allocates
