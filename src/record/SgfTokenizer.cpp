@@ -91,22 +91,46 @@ SgfToken SgfTokenizer::nextStructure()
     // Letters, ";" and anything unexpected are single bytes or runs that
     // never hold "(", ")" or "[", so only values need reading as next() does.
     const std::size_t size = text_.size();
-    keepValues_ = false;
+    const char* const data = text_.data();
+    const bool doubleByte = hasDoubleByteRule(codePage_);
     endedInValue_ = false;
     SgfToken token = SgfToken::End;
     while (pos_ < size) {
-        const char c = text_[pos_++];
+        const char c = data[pos_++];
         if (c == '(' || c == ')') {
             tokenStart_ = pos_ - 1;
             token = c == '(' ? SgfToken::Open : SgfToken::Close;
             break;
         }
-        if (c == '[' && !readValue()) {
+        if (c != '[')
+            continue;
+        if (doubleByte) {
+            keepValues_ = false;
+            const bool closed = readValue();
+            keepValues_ = true;
+            if (!closed) {
+                endedInValue_ = true;
+                break;
+            }
+            continue;
+        }
+        // Without byte pairs a value ends at the first "]" that no "\\"
+        // makes literal; what a "\\" does to line breaks changes no structure.
+        bool closed = false;
+        while (pos_ < size) {
+            const char v = data[pos_++];
+            if (v == ']') {
+                closed = true;
+                break;
+            }
+            if (v == '\\' && pos_ < size)
+                ++pos_;
+        }
+        if (!closed) {
             endedInValue_ = true;
             break;
         }
     }
-    keepValues_ = true;
     if (token == SgfToken::End)
         tokenStart_ = pos_;
     fixedText_ = token == SgfToken::Open ? "(" : token == SgfToken::Close ? ")" : "EOF";
