@@ -189,7 +189,8 @@ std::size_t SgfTokenizer::plainRunEnd() const
     const char* from = data + pos_;
     const std::size_t left = size - pos_;
     const void* close = std::memchr(from, ']', left);
-    const std::size_t closeAt = close ? static_cast<std::size_t>(static_cast<const char*>(close) - from) : left;
+    const std::size_t closeAt
+        = close ? static_cast<std::size_t>(static_cast<const char*>(close) - from) : left;
     const void* escape = std::memchr(from, '\\', closeAt);
     return pos_ + (escape ? static_cast<std::size_t>(static_cast<const char*>(escape) - from) : closeAt);
 }

@@ -4,9 +4,9 @@
 #include "record/GameTree.h"
 
 #include <algorithm>
+#include <ostream>
 #include <string_view>
 #include <unordered_map>
-#include <ostream>
 #include <utility>
 #include <vector>
 
