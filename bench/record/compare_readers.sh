@@ -11,7 +11,7 @@
 # The first run installs what is missing (gnugo, hyperfine, node, npm; the npm
 # packages into DIR/npm), builds editor-cli and sgf-gen in DIR (default
 # build/release) and generates the records into DIR/bench-records: one of
-# 1,000,001 nodes (~18 MB) and one of ~100 MB. The npm readers are timed on
+# a million moves (~16 MB) and one of ~100 MB. The npm readers are timed on
 # the smaller record only (they take many seconds and much memory on it).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -47,7 +47,7 @@ export NODE_PATH="$PWD/$npm_dir/node_modules"
 
 records="$build/bench-records"
 mkdir -p "$records"
-small="$records/nodes-1000001.sgf"
+small="$records/moves-1000000.sgf"
 big="$records/large-100mb.sgf"
 # A million moves with a few thousand forks, comments and extra properties on
 # many nodes.
