@@ -60,14 +60,17 @@ big="$records/large-100mb.sgf"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# median_of NAME COMMAND...: whole-process median in seconds, in $work/NAME.
+# median_of NAME COMMAND...: "WALL CPU", the whole-process median wall time
+# and the mean CPU time (user + system) in seconds. On a busy machine the
+# wall times stretch with the load; the CPU times much less.
 median_of() {
   local name="$1"
   shift
   # GNU Go reads a line of play by recursion, a stack frame per node: every
   # reader gets the same large stack so that none crashes on a long line.
   (ulimit -s 1048576 && hyperfine --style none --warmup 1 --runs "$runs" --export-json "$work/$name.json" "$*" >/dev/null)
-  python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"])' "$work/$name.json"
+  python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"][0]; print(r["median"], r["user"] + r["system"])' \
+    "$work/$name.json"
 }
 
 gtp_script() {
@@ -92,16 +95,17 @@ report() {
   fi
   python3 - "$ours" "${peers[@]}" <<'PY'
 import sys
-ours = float(sys.argv[1])
-print(f"  {'editor-cli info':<20} {ours:9.3f} s")
+wall, cpu = map(float, sys.argv[1].split())
+print(f"  {'':<20} {'wall':>9}   {'CPU':>9}   editor-cli is ... as fast (wall, CPU)")
+print(f"  {'editor-cli info':<20} {wall:9.3f} s {cpu:9.3f} s")
 for entry in sys.argv[2:]:
-    name, seconds = entry.rsplit(":", 1)
-    seconds = float(seconds)
-    print(f"  {name:<20} {seconds:9.3f} s   editor-cli is {seconds / ours:6.2f}x as fast")
+    name, times = entry.rsplit(":", 1)
+    peer_wall, peer_cpu = map(float, times.split())
+    print(f"  {name:<20} {peer_wall:9.3f} s {peer_cpu:9.3f} s   {peer_wall / wall:6.2f}x {peer_cpu / cpu:6.2f}x")
 PY
 }
 
-echo "cores: $(nproc); load before: $(cut -d' ' -f1-3 /proc/loadavg); median of $runs runs after one warm-up"
+echo "cores: $(nproc); load before: $(cut -d' ' -f1-3 /proc/loadavg); wall: median of $runs runs after one warm-up; CPU: their mean"
 report "$small" 1
 [ "$large" = 0 ] || report "$big" 0
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
