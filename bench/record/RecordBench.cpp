@@ -1,5 +1,7 @@
 // Speed of reading, writing and splitting generated records, and the memory
-// a read tree takes per node.
+// a read tree takes per node. Rates are per CPU second of this process, so
+// they hold on a shared machine; bench/record/compare_readers.sh sets whole
+// processes side by side with other readers.
 // Run: build/release/bench/record/record_bench
 #include "record/GameTree.h"
 #include "record/GoSgfParser.h"
@@ -51,10 +53,13 @@ void readLargeRecord(benchmark::State& state)
         const std::size_t before = heapInUse();
         parser.parseSgf(text, root);
         const std::size_t after = heapInUse();
+        // Counting is no part of reading.
+        state.PauseTiming();
         nodes = countNodes(root);
         // Later rounds reuse the memory of the first, so measure it there.
         if (bytesPerNode == 0)
             bytesPerNode = static_cast<double>(after - before) / static_cast<double>(nodes);
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;

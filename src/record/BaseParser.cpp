@@ -68,25 +68,39 @@ BaseParser::BaseParser()
 void BaseParser::addHandler(const std::string& id, Handler handler, bool makesContent)
 {
     const std::uint64_t key = packIdentifier(id);
-    for (HandlerEntry& entry : handlers_) {
-        if (entry.key == key) {
-            entry = HandlerEntry {key, handler, makesContent};
-            return;
-        }
-    }
-    handlers_.push_back(HandlerEntry {key, handler, makesContent});
+    std::size_t index = 0;
+    while (index < handlers_.size() && handlers_[index].key != key)
+        ++index;
+    if (index == handlers_.size())
+        handlers_.push_back(HandlerEntry {key, handler, makesContent});
+    else
+        handlers_[index] = HandlerEntry {key, handler, makesContent};
+    if (const int slot = shortSlot(id); slot >= 0)
+        shortHandlers_[static_cast<std::size_t>(slot)] = static_cast<std::uint16_t>(index + 1);
+}
+
+int BaseParser::shortSlot(std::string_view id)
+{
+    auto letter = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' : -1; };
+    if (id.size() == 1 && letter(id[0]) >= 0)
+        return letter(id[0]) * 27;
+    if (id.size() == 2 && letter(id[0]) >= 0 && letter(id[1]) >= 0)
+        return letter(id[0]) * 27 + letter(id[1]) + 1;
+    return -1;
 }
 
 const BaseParser::HandlerEntry* BaseParser::findHandler(std::string_view id) const
 {
+    if (const int slot = shortSlot(id); slot >= 0) {
+        const std::uint16_t index = shortHandlers_[static_cast<std::size_t>(slot)];
+        return index ? &handlers_[index - 1u] : nullptr;
+    }
     if (id.size() > sizeof(std::uint64_t))
         return nullptr;
     const std::uint64_t key = packIdentifier(id);
-    // Newest first: the game's own properties (the moves) are registered
-    // last and are by far the most frequent.
-    for (auto entry = handlers_.rbegin(); entry != handlers_.rend(); ++entry)
-        if (entry->key == key)
-            return &*entry;
+    for (const HandlerEntry& entry : handlers_)
+        if (entry.key == key)
+            return &entry;
     return nullptr;
 }
 
@@ -170,7 +184,6 @@ void BaseParser::reset()
     errorCode_ = NoError;
     errorText_.clear();
     log_.clear();
-    text_.clear();
     reader_.reset({}, CodePage::Utf8);
     pendingTags_.clear();
     rootTags_.clear();
@@ -190,17 +203,16 @@ bool BaseParser::parseSgf(std::string_view text, BranchNode* root)
 {
     reset();
     treePresent_ = true;
-    text_.assign(text);
     if (forcedCodePage_) {
         codePage_ = *forcedCodePage_;
     } else {
-        const CodePageChoice choice = detectRecordCodePage(text_);
+        const CodePageChoice choice = detectRecordCodePage(text);
         codePage_ = choice.codePage;
         if (choice.guessedSingleByte)
             warn("The record names no charset (CA) and is neither UTF-8 nor Big5; it is read as "
                  "single-byte text.");
     }
-    if (const std::vector<std::string> size = firstNodeValues(text_, "SZ", codePage_); !size.empty()) {
+    if (const std::vector<std::string> size = firstNodeValues(text, "SZ", codePage_); !size.empty()) {
         const std::int64_t value = leadingInt(size.front());
         if (value >= 1 && value <= 52)
             boardSize_ = static_cast<int>(value);
@@ -208,7 +220,7 @@ bool BaseParser::parseSgf(std::string_view text, BranchNode* root)
     setTagCodePage(codePage_);
     clearTree(root);
     root_ = root;
-    reader_.reset(text_, codePage_);
+    reader_.reset(text, codePage_);
 
     bool ok = readHeader(root);
     if (ok) {
@@ -233,7 +245,6 @@ bool BaseParser::parseSgf(std::string_view text, BranchNode* root)
     if (!ok)
         partial_ = true;
     flushAllTags();
-    text_.clear();
     reader_.reset({}, codePage_);
     return ok;
 }
@@ -449,7 +460,9 @@ void BaseParser::appendTags(BaseNode* node, TagTable& tags)
     if (tags.empty())
         return;
     if (node->tagText.empty() && !hasCachedTags(node)) {
-        node->tagText = tags.render(codePage_);
+        renderedTags_.clear();
+        tags.appendRendered(renderedTags_, codePage_);
+        node->tagText = renderedTags_;
     } else {
         TagTable& table = bindTags(node);
         for (const auto& entry : tags.entries()) {

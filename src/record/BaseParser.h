@@ -5,6 +5,7 @@
 #include "record/SgfTokenizer.h"
 #include "record/TagTable.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -113,9 +114,13 @@ private:
         BaseNode* head;
         int extraOpens;
     };
-    // The handler of an identifier, or null. A handful of entries: a linear
-    // scan beats a tree lookup on every property of a large file.
+    // The handler of an identifier, or null. Identifiers of one or two
+    // letters (every move, and most properties of a large file) are looked
+    // up in a table; the few longer ones by a scan.
     const HandlerEntry* findHandler(std::string_view id) const;
+    // The slot of a one- or two-letter upper-case identifier in
+    // shortHandlers_, or -1.
+    static int shortSlot(std::string_view id);
 
     // False when the first node does not start with ";".
     bool readHeader(BranchNode* root);
@@ -143,6 +148,8 @@ private:
     void onFileFormat(const std::string& id, const std::string& value, BaseNode* node);
 
     std::vector<HandlerEntry> handlers_;
+    // Index into handlers_ + 1 for each short identifier; 0 when it has none.
+    std::array<std::uint16_t, 26 * 27> shortHandlers_ {};
     std::set<std::string> gameTypes_;
     std::set<std::string, std::less<>> pointLists_;
     StatusTextSink* statusSink_ = nullptr;
@@ -151,9 +158,11 @@ private:
     int errorCode_ = NoError;
     std::string errorText_;
     std::string log_;
-    std::string text_;
     SgfTokenizer reader_;
     TagTable pendingTags_;
+    // Reused for the tag text of each node, so that rendering it allocates
+    // only the node's own copy.
+    std::string renderedTags_;
     // The root node's text is read again as the body's first node when it
     // holds properties the reader handles; its game properties collect here.
     bool rereadRootNode_ = false;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -29,19 +30,16 @@ struct FreeSlot {
 };
 
 // Nodes are made on the GUI thread; the lock only guards against a stray
-// other thread and costs two atomic operations when uncontended.
+// other thread. Uncontended it costs one atomic exchange and one store (no
+// wake-up call on every release, which showed in profiles of large reads).
 class SpinLock {
 public:
     void lock()
     {
         while (flag_.test_and_set(std::memory_order_acquire))
-            flag_.wait(true, std::memory_order_relaxed);
+            std::this_thread::yield();
     }
-    void unlock()
-    {
-        flag_.clear(std::memory_order_release);
-        flag_.notify_one();
-    }
+    void unlock() { flag_.clear(std::memory_order_release); }
 
 private:
     std::atomic_flag flag_;

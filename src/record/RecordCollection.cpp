@@ -10,7 +10,8 @@ RecordCollection::RecordCollection(std::string text)
     // stream so that a "(" in a comment is text.
     SgfTokenizer tokenizer(text_, detectRecordCodePage(text_).codePage);
     int depth = 0;
-    for (SgfToken token = tokenizer.next(); token != SgfToken::End; token = tokenizer.next()) {
+    for (SgfToken token = tokenizer.nextStructure(); token != SgfToken::End;
+         token = tokenizer.nextStructure()) {
         if (token == SgfToken::Open && depth++ == 0)
             starts_.push_back(tokenizer.tokenStart());
         else if (token == SgfToken::Close && depth > 0)

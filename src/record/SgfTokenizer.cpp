@@ -1,5 +1,8 @@
 #include "record/SgfTokenizer.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 bool isSpace(char c)
@@ -83,17 +86,113 @@ SgfToken SgfTokenizer::next()
     return token;
 }
 
+SgfToken SgfTokenizer::nextStructure()
+{
+    // Letters, ";" and anything unexpected are single bytes or runs that
+    // never hold "(", ")" or "[", so only values need reading as next() does.
+    const std::size_t size = text_.size();
+    const char* const data = text_.data();
+    const bool doubleByte = hasDoubleByteRule(codePage_);
+    endedInValue_ = false;
+    SgfToken token = SgfToken::End;
+    while (pos_ < size) {
+        const char c = data[pos_++];
+        if (c == '(' || c == ')') {
+            tokenStart_ = pos_ - 1;
+            token = c == '(' ? SgfToken::Open : SgfToken::Close;
+            break;
+        }
+        if (c != '[')
+            continue;
+        if (doubleByte) {
+            keepValues_ = false;
+            const bool closed = readValue();
+            keepValues_ = true;
+            if (!closed) {
+                endedInValue_ = true;
+                break;
+            }
+            continue;
+        }
+        // Without byte pairs a value ends at the first "]" that no "\\"
+        // makes literal; what a "\\" does to line breaks changes no structure.
+        bool closed = false;
+        while (pos_ < size) {
+            const char v = data[pos_++];
+            if (v == ']') {
+                closed = true;
+                break;
+            }
+            if (v == '\\' && pos_ < size)
+                ++pos_;
+        }
+        if (!closed) {
+            endedInValue_ = true;
+            break;
+        }
+    }
+    if (token == SgfToken::End)
+        tokenStart_ = pos_;
+    fixedText_ = token == SgfToken::Open ? "(" : token == SgfToken::Close ? ")" : "EOF";
+    lastToken_ = token;
+    return token;
+}
+
 void SgfTokenizer::readIdentifier()
 {
-    tokenText_.clear();
-    while (pos_ < text_.size()) {
-        char c = text_[pos_];
-        if (isUpper(c))
-            tokenText_ += c;
-        else if (!isLower(c))
+    // Most identifiers are upper case only and become the token text whole.
+    const std::size_t start = pos_;
+    const std::size_t size = text_.size();
+    bool lowerSeen = false;
+    while (pos_ < size) {
+        const char c = text_[pos_];
+        if (isLower(c))
+            lowerSeen = true;
+        else if (!isUpper(c))
             break;
         ++pos_;
     }
+    const std::string_view letters = text_.substr(start, pos_ - start);
+    if (!lowerSeen) {
+        tokenText_.assign(letters);
+        return;
+    }
+    tokenText_.clear();
+    for (char c : letters)
+        if (isUpper(c))
+            tokenText_ += c;
+}
+
+std::size_t SgfTokenizer::plainRunEnd() const
+{
+    const char* const data = text_.data();
+    const std::size_t size = text_.size();
+    if (hasDoubleByteRule(codePage_)) {
+        std::size_t end = pos_;
+        while (end < size) {
+            const auto b = static_cast<unsigned char>(data[end]);
+            if (b == ']' || b == '\\' || b >= 0x80)
+                break;
+            ++end;
+        }
+        return end;
+    }
+    // No byte pairs: the run ends at the first "]" or "\\". Most values are
+    // points or numbers of a few bytes, looked at one by one; the rest of a
+    // longer value (a comment) is searched with the library's block search.
+    const std::size_t quickEnd = std::min(size, pos_ + 16);
+    for (std::size_t end = pos_; end < quickEnd; ++end)
+        if (data[end] == ']' || data[end] == '\\')
+            return end;
+    if (quickEnd == size)
+        return size;
+    const char* from = data + pos_;
+    const std::size_t left = size - pos_;
+    const void* close = std::memchr(from, ']', left);
+    const std::size_t closeAt
+        = close ? static_cast<std::size_t>(static_cast<const char*>(close) - from) : left;
+    const void* escape = std::memchr(from, '\\', closeAt);
+    return pos_ + (escape ? static_cast<std::size_t>(static_cast<const char*>(escape) - from) : closeAt);
 }
 
 bool SgfTokenizer::readValue()
@@ -101,20 +200,15 @@ bool SgfTokenizer::readValue()
     tokenText_.clear();
     const std::size_t size = text_.size();
     while (pos_ < size) {
-        // Copy plain runs in one go; stop at the bytes that need a look.
-        std::size_t runEnd = pos_;
-        while (runEnd < size) {
-            auto b = static_cast<unsigned char>(text_[runEnd]);
-            if (b == ']' || b == '\\' || (b >= 0x80 && codePage_ != CodePage::Utf8))
-                break;
-            ++runEnd;
-        }
-        tokenText_.append(text_, pos_, runEnd - pos_);
+        const std::size_t runEnd = plainRunEnd();
+        if (keepValues_)
+            tokenText_.append(text_, pos_, runEnd - pos_);
         pos_ = runEnd;
         if (pos_ >= size)
             break;
         if (multiByteLength(codePage_, text_, pos_) == 2) {
-            tokenText_.append(text_, pos_, 2);
+            if (keepValues_)
+                tokenText_.append(text_, pos_, 2);
             pos_ += 2;
             continue;
         }
@@ -122,7 +216,8 @@ bool SgfTokenizer::readValue()
         if (c == ']')
             return true;
         if (c != '\\') {
-            tokenText_ += c;
+            if (keepValues_)
+                tokenText_ += c;
             continue;
         }
         if (pos_ >= size)
@@ -134,7 +229,8 @@ bool SgfTokenizer::readValue()
                 ++pos_;
             continue;
         }
-        tokenText_ += escaped;
+        if (keepValues_)
+            tokenText_ += escaped;
     }
     return false;
 }

@@ -30,6 +30,10 @@ public:
 
     void reset(std::string_view text, CodePage codePage);
     SgfToken next();
+    // The next "(" or ")" outside values, or End: every other token is
+    // stepped over as next() would read it, without its text. For scans that
+    // need only the nesting of a record.
+    SgfToken nextStructure();
 
     // The identifier, the unescaped value, or the token's own text.
     std::string_view tokenText() const
@@ -50,6 +54,9 @@ public:
 
 private:
     bool readValue();
+    // The end of the plain bytes of a value from pos_: the first "]", "\\",
+    // or byte that may lead a double-byte character.
+    std::size_t plainRunEnd() const;
     void readIdentifier();
 
     std::string_view text_;
@@ -57,6 +64,8 @@ private:
     std::size_t tokenStart_ = 0;
     SgfToken lastToken_ = SgfToken::End;
     bool endedInValue_ = false;
+    // False while nextStructure() steps over values.
+    bool keepValues_ = true;
     std::string tokenText_;
     // The text of a token that is not an identifier or value.
     const char* fixedText_ = nullptr;

@@ -81,13 +81,21 @@ const std::vector<std::string>* TagTable::peek(std::string_view id) const
 bool TagTable::add(std::string_view id, std::string value)
 {
     modified_ = true;
+    // Readers add a node's properties mostly in order: past the last entry
+    // is the common place, found without a search.
+    if (entries_.empty() || entries_.back().id < id) {
+        entries_.push_back(Entry {std::string(id), {}});
+        entries_.back().values.push_back(std::move(value));
+        return isIdentifier(id);
+    }
     auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
         [](const Entry& entry, std::string_view key) { return entry.id < key; });
     if (it != entries_.end() && it->id == id) {
         it->values.push_back(std::move(value));
         return true;
     }
-    entries_.insert(it, Entry {std::string(id), {std::move(value)}});
+    auto added = entries_.insert(it, Entry {std::string(id), {}});
+    added->values.push_back(std::move(value));
     return isIdentifier(id);
 }
 
@@ -241,5 +249,6 @@ void forgetTags(const BaseNode* node)
 
 bool hasCachedTags(const BaseNode* node)
 {
-    return cache().tables.count(node) != 0;
+    const TagCache& c = cache();
+    return !c.tables.empty() && c.tables.count(node) != 0;
 }

@@ -68,3 +68,37 @@ TEST(SgfTokenizerTest, ByteOrderMarkAndCutOffValues)
     while (whole.next() != SgfToken::End) { }
     EXPECT_FALSE(whole.endedInValue());
 }
+
+// The structure scan must find exactly the "(" and ")" that next() reads,
+// at the same places, and end the same way: a game that a comment, an
+// escape or a double-byte trail byte hides from one and not the other would
+// split a collection wrongly.
+TEST(SgfTokenizerTest, StructureScanSeesTheParenthesesTokensSee)
+{
+    const std::pair<std::string, CodePage> cases[] = {
+        {"(;C[a (b) c])\n(;B[aa](;W[bb])(;W[cc]))", CodePage::Utf8},
+        {"(;C[\\](])(;C[\\\\](;))", CodePage::Utf8},
+        {"(;C[soft\\\r\n(]) x (;lower[)])", CodePage::Utf8},
+        {"(;C[\xA1\x5D(])(;C[\xB3\x5C](;))", CodePage::Big5},
+        {"(;C[\xA1\x5D(])(;C[\xB3\x5C](;))", CodePage::SingleByte},
+        {"(;C[\x95\x5C](;)", CodePage::ShiftJis},
+        {"\xEF\xBB\xBF(;)", CodePage::Utf8},
+        {"(;C[never ends (;)", CodePage::Utf8},
+        {"(;C[ends in an escape\\", CodePage::Big5},
+        {std::string("(;)\0(;)", 7), CodePage::Utf8},
+    };
+    for (const auto& [text, codePage] : cases) {
+        SgfTokenizer tokens(text, codePage);
+        std::vector<std::pair<SgfToken, std::size_t>> expected;
+        for (SgfToken token = tokens.next(); token != SgfToken::End; token = tokens.next())
+            if (token == SgfToken::Open || token == SgfToken::Close)
+                expected.emplace_back(token, tokens.tokenStart());
+        SgfTokenizer structure(text, codePage);
+        std::vector<std::pair<SgfToken, std::size_t>> found;
+        for (SgfToken token = structure.nextStructure(); token != SgfToken::End;
+             token = structure.nextStructure())
+            found.emplace_back(token, structure.tokenStart());
+        EXPECT_EQ(found, expected) << text;
+        EXPECT_EQ(structure.endedInValue(), tokens.endedInValue()) << text;
+    }
+}

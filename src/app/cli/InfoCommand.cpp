@@ -4,9 +4,11 @@
 #include "record/GameTree.h"
 
 #include <algorithm>
-#include <map>
 #include <ostream>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,14 +55,17 @@ RecordStats collectStats(const BaseNode* root)
 void printLines(
     std::ostream& out, const std::string& indent, const std::string& title, const std::string& text)
 {
-    std::vector<std::pair<std::string, long long>> lines;
-    std::map<std::string, std::size_t> index;
+    // Views into text: a log of hundreds of thousands of lines is counted
+    // without a copy of each.
+    std::vector<std::pair<std::string_view, long long>> lines;
+    std::unordered_map<std::string_view, std::size_t> index;
+    const std::string_view all(text);
     std::size_t start = 0;
-    while (start < text.size()) {
-        auto end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
+    while (start < all.size()) {
+        auto end = all.find('\n', start);
+        if (end == std::string_view::npos)
+            end = all.size();
+        const std::string_view line = all.substr(start, end - start);
         auto [it, added] = index.emplace(line, lines.size());
         if (added)
             lines.emplace_back(line, 0);
