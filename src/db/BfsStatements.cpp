@@ -21,28 +21,29 @@ BfsStatements::BfsStatements(DatabaseAdaptor& adaptor)
 {
 }
 
-int BfsStatements::count(const std::string& sql)
+int BfsStatements::count(const std::string& sql, std::initializer_list<SqlValue> values)
 {
     int value = 0;
-    if (adaptor_.query(sql) == 0 && adaptor_.fetchRow())
+    if (adaptor_.queryBound(sql, values) == 0 && adaptor_.fetchRow())
         value = adaptor_.getInt(0);
     adaptor_.freeResult();
     return value;
 }
 
-std::optional<BfsStatements::Flags> BfsStatements::flags(const std::string& sql)
+std::optional<BfsStatements::Flags> BfsStatements::flags(const std::string& sql, std::uint64_t key)
 {
     std::optional<Flags> result;
-    if (adaptor_.query(sql) == 0 && adaptor_.fetchRow())
+    if (adaptor_.queryBound(sql, {SqlValue::key(key)}) == 0 && adaptor_.fetchRow())
         result = Flags {adaptor_.getInt(0), adaptor_.getInt(1)};
     adaptor_.freeResult();
     return result;
 }
 
-std::optional<BfsStatements::ParentMove> BfsStatements::parentMove(const std::string& sql)
+std::optional<BfsStatements::ParentMove> BfsStatements::parentMove(
+    const std::string& sql, std::span<const SqlValue> values)
 {
     std::optional<ParentMove> result;
-    if (adaptor_.query(sql) == 0 && adaptor_.fetchRow())
+    if (adaptor_.queryBound(sql, values) == 0 && adaptor_.fetchRow())
         result = ParentMove {adaptor_.getUInt64(0), adaptor_.getInt(1)};
     adaptor_.freeResult();
     return result;
@@ -54,11 +55,12 @@ std::optional<BfsStatements::Child> BfsStatements::selectBestChild(
     if (!isOrderClause(orderClause))
         return std::nullopt;
     std::optional<Child> child;
-    if (adaptor_.query(
+    if (adaptor_.queryBound(
             fillStatement("SELECT ToHashkey, MoveValue, MoveCount FROM %s CROSS JOIN %s  WHERE FromHashkey "
-                          "= %s AND WinValue = 0 AND Hashkey = ToHashkey AND IsDoing = 0 ORDER BY %s, "
+                          "= ? AND WinValue = 0 AND Hashkey = ToHashkey AND IsDoing = 0 ORDER BY %s, "
                           "MoveId ASC LIMIT 1;",
-                {adaptor_.movesTable(), adaptor_.positionsTable(), adaptor_.keyLiteral(parent), orderClause}))
+                {adaptor_.movesTable(), adaptor_.positionsTable(), orderClause}),
+            {SqlValue::key(parent)})
             == 0
         && adaptor_.fetchRow())
         child = Child {adaptor_.getUInt64(0), adaptor_.getInt(1), adaptor_.getInt(2), 0};
@@ -68,16 +70,19 @@ std::optional<BfsStatements::Child> BfsStatements::selectBestChild(
 
 int BfsStatements::withdrawVisit(std::uint64_t from, std::uint64_t to)
 {
-    return adaptor_.execute(
+    return adaptor_.executeBound(
         fillStatement("UPDATE %s SET MoveCount = MoveCount - 1, JobCount = JobCount - 1 WHERE "
-                      "FromHashkey = %s AND ToHashkey = %s;",
-            {adaptor_.movesTable(), adaptor_.keyLiteral(from), adaptor_.keyLiteral(to)}));
+                      "FromHashkey = ? AND ToHashkey = ?;",
+            {adaptor_.movesTable()}),
+        {SqlValue::key(from), SqlValue::key(to)});
 }
 
 bool BfsStatements::edgeExists(std::uint64_t from, std::uint64_t to)
 {
-    bool exists = adaptor_.query(fillStatement("SELECT 1 FROM %s WHERE FromHashkey = %s AND ToHashkey = %s;",
-                      {adaptor_.movesTable(), adaptor_.keyLiteral(from), adaptor_.keyLiteral(to)}))
+    bool exists
+        = adaptor_.queryBound(fillStatement("SELECT 1 FROM %s WHERE FromHashkey = ? AND ToHashkey = ?;",
+                                  {adaptor_.movesTable()}),
+              {SqlValue::key(from), SqlValue::key(to)})
             == 0
         && adaptor_.fetchRow();
     adaptor_.freeResult();
@@ -86,42 +91,47 @@ bool BfsStatements::edgeExists(std::uint64_t from, std::uint64_t to)
 
 std::optional<BfsStatements::Flags> BfsStatements::busyFlags(std::uint64_t key)
 {
-    return flags(fillStatement("SELECT\tIsDoing, IsRunningJob FROM %s WHERE\tHashkey = %s;",
-        {adaptor_.positionsTable(), adaptor_.keyLiteral(key)}));
+    return flags(fillStatement("SELECT\tIsDoing, IsRunningJob FROM %s WHERE\tHashkey = ?;",
+                     {adaptor_.positionsTable()}),
+        key);
 }
 
 int BfsStatements::countSelectableChildren(std::uint64_t key)
 {
     return count(
-        fillStatement("SELECT\tCOUNT(1) FROM\t%s CROSS JOIN %s WHERE\tFromHashkey = %s AND WinValue = 0 AND "
+        fillStatement("SELECT\tCOUNT(1) FROM\t%s CROSS JOIN %s WHERE\tFromHashkey = ? AND WinValue = 0 AND "
                       "Hashkey = ToHashkey AND IsDoing = 0;",
-            {adaptor_.movesTable(), adaptor_.positionsTable(), adaptor_.keyLiteral(key)}));
+            {adaptor_.movesTable(), adaptor_.positionsTable()}),
+        {SqlValue::key(key)});
 }
 
 int BfsStatements::countUnsolvedChildren(std::uint64_t key)
 {
-    return count(fillStatement("SELECT\tCOUNT(1) FROM\t%s CROSS JOIN %s WHERE FromHashkey = %s AND WinValue "
+    return count(fillStatement("SELECT\tCOUNT(1) FROM\t%s CROSS JOIN %s WHERE FromHashkey = ? AND WinValue "
                                "= 0 AND Hashkey = ToHashkey;",
-        {adaptor_.movesTable(), adaptor_.positionsTable(), adaptor_.keyLiteral(key)}));
+                     {adaptor_.movesTable(), adaptor_.positionsTable()}),
+        {SqlValue::key(key)});
 }
 
 int BfsStatements::setIsDoing(std::uint64_t key, int value)
 {
-    return adaptor_.execute(fillStatement("UPDATE %s SET IsDoing = %d WHERE Hashkey = %s;",
-        {adaptor_.positionsTable(), formatInt(value), adaptor_.keyLiteral(key)}));
+    return adaptor_.executeBound(
+        fillStatement("UPDATE %s SET IsDoing = ? WHERE Hashkey = ?;", {adaptor_.positionsTable()}),
+        {SqlValue::integer(value), SqlValue::key(key)});
 }
 
 int BfsStatements::countChildren(std::uint64_t key)
 {
-    return count(fillStatement("SELECT COUNT(1) FROM %s WHERE FromHashkey = %s;",
-        {adaptor_.movesTable(), adaptor_.keyLiteral(key)}));
+    return count(fillStatement("SELECT COUNT(1) FROM %s WHERE FromHashkey = ?;", {adaptor_.movesTable()}),
+        {SqlValue::key(key)});
 }
 
 std::vector<std::uint64_t> BfsStatements::parentsOf(std::uint64_t key)
 {
     std::vector<std::uint64_t> parents;
-    if (adaptor_.query(fillStatement("SELECT FromHashkey FROM %s WHERE ToHashkey = %s;",
-            {adaptor_.movesTable(), adaptor_.keyLiteral(key)}))
+    if (adaptor_.queryBound(
+            fillStatement("SELECT FromHashkey FROM %s WHERE ToHashkey = ?;", {adaptor_.movesTable()}),
+            {SqlValue::key(key)})
         == 0) {
         while (adaptor_.fetchRow())
             parents.push_back(adaptor_.getUInt64(0));
@@ -132,59 +142,71 @@ std::vector<std::uint64_t> BfsStatements::parentsOf(std::uint64_t key)
 
 int BfsStatements::countChildrenValuedOtherThan(std::uint64_t key, int winValue)
 {
-    return count(fillStatement(
-        "SELECT COUNT(1) FROM %s JOIN %s ON ToHashkey = Hashkey WHERE FromHashkey = %s AND WinValue != %d;",
-        {adaptor_.movesTable(), adaptor_.positionsTable(), adaptor_.keyLiteral(key), formatInt(winValue)}));
+    return count(
+        fillStatement(
+            "SELECT COUNT(1) FROM %s JOIN %s ON ToHashkey = Hashkey WHERE FromHashkey = ? AND WinValue != ?;",
+            {adaptor_.movesTable(), adaptor_.positionsTable()}),
+        {SqlValue::key(key), SqlValue::integer(winValue)});
 }
 
 std::optional<BfsStatements::ParentMove> BfsStatements::moveFromParent(
     std::uint64_t child, std::uint64_t parent)
 {
     return parentMove(
-        fillStatement("SELECT FromHashkey, MoveValue FROM %s WHERE ToHashkey = %s AND FromHashkey = %s;",
-            {adaptor_.movesTable(), adaptor_.keyLiteral(child), adaptor_.keyLiteral(parent)}));
+        fillStatement("SELECT FromHashkey, MoveValue FROM %s WHERE ToHashkey = ? AND FromHashkey = ?;",
+            {adaptor_.movesTable()}),
+        std::vector {SqlValue::key(child), SqlValue::key(parent)});
 }
 
 std::optional<BfsStatements::ParentMove> BfsStatements::bestOtherParent(
     std::uint64_t child, const std::vector<std::uint64_t>& skip)
 {
-    std::string list;
-    for (std::uint64_t key : skip)
-        list += (list.empty() ? "" : ",") + adaptor_.keyLiteral(key);
+    std::vector<SqlValue> values {SqlValue::key(child)};
+    std::string marks;
+    for (std::uint64_t key : skip) {
+        marks += marks.empty() ? "?" : ",?";
+        values.push_back(SqlValue::key(key));
+    }
     // "NOT IN()" is not valid MySQL; with nothing to skip the condition goes.
-    if (list.empty())
+    if (marks.empty())
         return parentMove(
             fillStatement("SELECT FromHashkey, MoveValue FROM %s JOIN %s ON FromHashkey = Hashkey WHERE "
-                          "ToHashkey = %s ORDER BY WinValue ASC, MoveCount DESC, MoveId ASC LIMIT 1",
-                {adaptor_.movesTable(), adaptor_.positionsTable(), adaptor_.keyLiteral(child)}));
+                          "ToHashkey = ? ORDER BY WinValue ASC, MoveCount DESC, MoveId ASC LIMIT 1",
+                {adaptor_.movesTable(), adaptor_.positionsTable()}),
+            values);
     return parentMove(
         fillStatement("SELECT FromHashkey, MoveValue FROM %s JOIN %s ON FromHashkey = Hashkey WHERE "
-                      "ToHashkey = %s AND FromHashkey NOT IN(%s) ORDER BY WinValue ASC, MoveCount DESC, "
+                      "ToHashkey = ? AND FromHashkey NOT IN(%s) ORDER BY WinValue ASC, MoveCount DESC, "
                       "MoveId ASC LIMIT 1",
-            {adaptor_.movesTable(), adaptor_.positionsTable(), adaptor_.keyLiteral(child), list}));
+            {adaptor_.movesTable(), adaptor_.positionsTable(), marks}),
+        values);
 }
 
 std::optional<BfsStatements::Flags> BfsStatements::stopAndRunningFlags(std::uint64_t key)
 {
-    return flags(fillStatement("SELECT\tStopExpanding, IsRunningJob FROM %s WHERE Hashkey = %s;",
-        {adaptor_.positionsTable(), adaptor_.keyLiteral(key)}));
+    return flags(fillStatement("SELECT\tStopExpanding, IsRunningJob FROM %s WHERE Hashkey = ?;",
+                     {adaptor_.positionsTable()}),
+        key);
 }
 
 int BfsStatements::countChildrenNotLostForMover(std::uint64_t key)
 {
     return count(fillStatement("SELECT\tCOUNT(1) FROM\t%s JOIN %s ON ToHashkey = Hashkey WHERE\tFromHashkey "
-                               "= %s AND WinValue != 2 - "
+                               "= ? AND WinValue != 2 - "
                                "IsWhiteMove;",
-        {adaptor_.movesTable(), adaptor_.positionsTable(), adaptor_.keyLiteral(key)}));
+                     {adaptor_.movesTable(), adaptor_.positionsTable()}),
+        {SqlValue::key(key)});
 }
 
 std::vector<BfsStatements::Child> BfsStatements::childrenForEditor(std::uint64_t key)
 {
     std::vector<Child> children;
     const std::string& moves = adaptor_.movesTable();
-    if (adaptor_.query(fillStatement("SELECT ToHashkey, MoveValue, MoveCount, WinValue FROM %s JOIN %s ON "
-                                     "ToHashkey = Hashkey WHERE %s.FromHashkey = %s ORDER BY %s.MoveId ASC;",
-            {moves, adaptor_.positionsTable(), moves, adaptor_.keyLiteral(key), moves}))
+    if (adaptor_.queryBound(
+            fillStatement("SELECT ToHashkey, MoveValue, MoveCount, WinValue FROM %s JOIN %s ON "
+                          "ToHashkey = Hashkey WHERE %s.FromHashkey = ? ORDER BY %s.MoveId ASC;",
+                {moves, adaptor_.positionsTable(), moves, moves}),
+            {SqlValue::key(key)})
         == 0) {
         while (adaptor_.fetchRow())
             children.push_back(
@@ -197,11 +219,12 @@ std::vector<BfsStatements::Child> BfsStatements::childrenForEditor(std::uint64_t
 std::optional<BfsStatements::ChildCounts> BfsStatements::childCounts(std::uint64_t key)
 {
     std::optional<ChildCounts> counts;
-    if (adaptor_.query(
+    if (adaptor_.queryBound(
             fillStatement("SELECT COUNT(1), SUM(CASE WHEN WinValue = 0 AND IsDoing = 0 THEN 1 ELSE 0 END), "
                           "SUM(CASE WHEN WinValue = 0 THEN 1 ELSE 0 END) FROM %s JOIN %s ON ToHashkey = "
-                          "Hashkey WHERE FromHashkey = %s;",
-                {adaptor_.movesTable(), adaptor_.positionsTable(), adaptor_.keyLiteral(key)}))
+                          "Hashkey WHERE FromHashkey = ?;",
+                {adaptor_.movesTable(), adaptor_.positionsTable()}),
+            {SqlValue::key(key)})
             == 0
         && adaptor_.fetchRow())
         counts = ChildCounts {adaptor_.getInt(0), adaptor_.getInt(1), adaptor_.getInt(2)};
@@ -215,9 +238,11 @@ std::vector<std::vector<std::pair<std::string, std::string>>> BfsStatements::chi
     std::vector<std::vector<std::pair<std::string, std::string>>> rows;
     if (!isColumnList(columns))
         return rows;
-    if (adaptor_.query(fillStatement(
-            "SELECT %s FROM %s JOIN %s ON ToHashkey = Hashkey WHERE FromHashkey = %s ORDER BY MoveId ASC;",
-            {columns, adaptor_.movesTable(), adaptor_.positionsTable(), adaptor_.keyLiteral(key)}))
+    if (adaptor_.queryBound(
+            fillStatement(
+                "SELECT %s FROM %s JOIN %s ON ToHashkey = Hashkey WHERE FromHashkey = ? ORDER BY MoveId ASC;",
+                {columns, adaptor_.movesTable(), adaptor_.positionsTable()}),
+            {SqlValue::key(key)})
         == 0) {
         while (adaptor_.fetchRow()) {
             std::vector<std::pair<std::string, std::string>> row;
@@ -232,8 +257,8 @@ std::vector<std::vector<std::pair<std::string, std::string>>> BfsStatements::chi
 
 int BfsStatements::parentCount(std::uint64_t key)
 {
-    return count(fillStatement("SELECT ParentCount FROM %s WHERE Hashkey = %s;",
-        {adaptor_.positionsTable(), adaptor_.keyLiteral(key)}));
+    return count(fillStatement("SELECT ParentCount FROM %s WHERE Hashkey = ?;", {adaptor_.positionsTable()}),
+        {SqlValue::key(key)});
 }
 
 bool BfsStatements::clearBusyFlags()

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "db/AlgorithmField.h"
+#include "db/SqlValue.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,8 +14,9 @@ class DatabaseAdaptor;
 
 // The statements through which the best-first search reads and changes the
 // stored tree, on the primary adaptor under its current table names. Keys
-// are written in the adaptor's own form; a count that cannot be read is 0
-// and a row that is not there is nothing.
+// and numbers are bound values (DatabaseAdaptor::queryBound), so each text
+// is prepared once; a count that cannot be read is 0 and a row that is not
+// there is nothing.
 class BfsStatements {
 public:
     struct Child {
@@ -81,9 +85,9 @@ public:
     static std::string edgeStatisticsColumns(const AlgorithmFields& fields);
 
 private:
-    int count(const std::string& sql);
-    std::optional<Flags> flags(const std::string& sql);
-    std::optional<ParentMove> parentMove(const std::string& sql);
+    int count(const std::string& sql, std::initializer_list<SqlValue> values);
+    std::optional<Flags> flags(const std::string& sql, std::uint64_t key);
+    std::optional<ParentMove> parentMove(const std::string& sql, std::span<const SqlValue> values);
 
     DatabaseAdaptor& adaptor_;
 };

@@ -1,6 +1,7 @@
 #include "db/DatabaseAdaptor.h"
 
 #include "base/DebugConsole.h"
+#include "base/Numbers.h"
 #include "db/SqlIdentifier.h"
 #include "db/SqlScriptReader.h"
 
@@ -48,4 +49,83 @@ bool DatabaseAdaptor::setTableNames(const std::string& moves, const std::string&
     movesTable_ = moves;
     positionsTable_ = positions;
     return true;
+}
+
+namespace {
+
+bool isPlainDecimal(std::string_view text)
+{
+    if (!text.empty() && text.front() == '-')
+        text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? "0" : text.substr(point + 1);
+    auto digits = [](std::string_view part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return digits(whole) && digits(fraction);
+}
+
+} // namespace
+
+std::string DatabaseAdaptor::withLiterals(const std::string& sql, std::span<const SqlValue> values) const
+{
+    std::string text;
+    text.reserve(sql.size() + 24 * values.size());
+    auto value = values.begin();
+    char quote = 0;
+    for (char c : sql) {
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '\'' || c == '"' || c == '`') {
+            quote = c;
+        } else if (c == '?' && value != values.end()) {
+            switch (value->kind()) {
+            case SqlValue::Kind::Integer:
+                text += formatInt(value->integerValue());
+                break;
+            case SqlValue::Kind::Key:
+                text += keyLiteral(value->keyValue());
+                break;
+            case SqlValue::Kind::Number:
+                // Anything but a plain decimal goes in as a text, so that no
+                // value can change what the statement does.
+                text += isPlainDecimal(value->textValue()) ? value->textValue()
+                                                           : quoteText(value->textValue());
+                break;
+            case SqlValue::Kind::Text:
+                text += quoteText(value->textValue());
+                break;
+            }
+            ++value;
+            continue;
+        }
+        text += c;
+    }
+    return text;
+}
+
+int DatabaseAdaptor::runBound(const std::string& sql, std::span<const SqlValue> values, bool returnsRows)
+{
+    const std::string text = withLiterals(sql, values);
+    return returnsRows ? query(text) : execute(text);
+}
+
+bool DatabaseAdaptor::beginTransaction()
+{
+    if (transactionDepth_++ > 0)
+        return transactionBegun_;
+    transactionBegun_ = execute("BEGIN;") == 0;
+    return transactionBegun_;
+}
+
+bool DatabaseAdaptor::commitTransaction()
+{
+    if (transactionDepth_ == 0 || --transactionDepth_ > 0)
+        return true;
+    if (!transactionBegun_)
+        return false;
+    transactionBegun_ = false;
+    return execute("COMMIT;") == 0;
 }

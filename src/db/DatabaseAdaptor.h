@@ -1,7 +1,11 @@
 #pragma once
 
+#include "db/SqlValue.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +30,31 @@ public:
     virtual int query(const std::string& sql) = 0;
     // Runs a statement without reading rows.
     virtual int execute(const std::string& sql) = 0;
+    // query() and execute() of one statement whose "?" marks take the values
+    // in order; marks without a value stay as they are. The search sends the
+    // same few texts again and again with other keys: an engine that can
+    // keep statements prepares each text once and binds the values, others
+    // receive the values written into the text (texts quoted, keys as
+    // keyLiteral(), numbers and integers bare).
+    int queryBound(const std::string& sql, std::span<const SqlValue> values)
+    {
+        return runBound(sql, values, true);
+    }
+    int queryBound(const std::string& sql, std::initializer_list<SqlValue> values)
+    {
+        return runBound(sql, {values.begin(), values.size()}, true);
+    }
+    int executeBound(const std::string& sql, std::span<const SqlValue> values)
+    {
+        return runBound(sql, values, false);
+    }
+    int executeBound(const std::string& sql, std::initializer_list<SqlValue> values)
+    {
+        return runBound(sql, {values.begin(), values.size()}, false);
+    }
+    // True when bound statements are prepared once and kept: a text sent
+    // again costs no parsing, while one more statement costs little.
+    virtual bool keepsPreparedStatements() const { return false; }
     virtual bool fetchRow() = 0;
     virtual int getFieldCount() const = 0;
     virtual std::string getFieldName(int column) const = 0;
@@ -49,6 +78,9 @@ public:
     // later statement is run.
     virtual bool runScript(const std::filesystem::path& path);
 
+    // The text with the values of its "?" marks written in as literals of
+    // this engine (what a bound statement says, for messages).
+    std::string withLiterals(const std::string& sql, std::span<const SqlValue> values) const;
     // A text value as an SQL string literal of this engine, quotes included.
     virtual std::string quoteText(std::string_view text) const = 0;
     // A hash key as this engine's tables store it: bare decimal where the key
@@ -63,6 +95,14 @@ public:
     const std::string& movesTable() const { return movesTable_; }
     const std::string& positionsTable() const { return positionsTable_; }
 
+    // The statements between beginTransaction() and the matching
+    // commitTransaction() form one transaction, so that a server flushes
+    // its log once for them. Pairs nest: only the outermost one begins and
+    // commits. False when the engine refused the statement; a commit whose
+    // begin was refused sends nothing.
+    bool beginTransaction();
+    bool commitTransaction();
+
     // Statements sent through query() and execute() since the adaptor was made.
     std::uint64_t statementsSent() const { return statementsSent_; }
 
@@ -72,9 +112,36 @@ public:
 
 protected:
     void countStatement() { ++statementsSent_; }
+    // Writes the values into the text and runs it with query() (returnsRows)
+    // or execute().
+    virtual int runBound(const std::string& sql, std::span<const SqlValue> values, bool returnsRows);
 
 private:
     std::uint64_t statementsSent_ = 0;
+    int transactionDepth_ = 0;
+    bool transactionBegun_ = false;
     std::string movesTable_ = kDefaultMovesTable;
     std::string positionsTable_ = kDefaultPositionsTable;
+};
+
+// One transaction of the adaptor (see beginTransaction) for the lifetime of
+// the object; nothing for a null adaptor.
+class TransactionScope {
+public:
+    explicit TransactionScope(DatabaseAdaptor* adaptor)
+        : adaptor_(adaptor)
+    {
+        if (adaptor_)
+            adaptor_->beginTransaction();
+    }
+    ~TransactionScope()
+    {
+        if (adaptor_)
+            adaptor_->commitTransaction();
+    }
+    TransactionScope(const TransactionScope&) = delete;
+    TransactionScope& operator=(const TransactionScope&) = delete;
+
+private:
+    DatabaseAdaptor* adaptor_;
 };

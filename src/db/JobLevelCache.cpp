@@ -50,8 +50,9 @@ bool JobLevelCache::faultInChildren(std::uint64_t key)
         return true;
     SQLiteAdaptor& cache = storage_.sqlite();
     DatabaseAdaptor& mysql = storage_.mysql();
-    bool cached = cache.query(fillStatement("SELECT IsCached FROM %s WHERE ToHashkey = %s",
-                      {cache.movesTable(), cache.keyLiteral(key)}))
+    bool cached
+        = cache.queryBound(fillStatement("SELECT IsCached FROM %s WHERE ToHashkey = ?", {cache.movesTable()}),
+              {SqlValue::key(key)})
             == 0
         && cache.fetchRow() && cache.getInt(0) >= 1;
     cache.freeResult();
@@ -63,11 +64,12 @@ bool JobLevelCache::faultInChildren(std::uint64_t key)
         suffix += ", " + field.name;
     const std::string& positions = mysql.positionsTable();
     const int columns = kFixedFaultInColumns + static_cast<int>(storage_.fields().size());
-    if (mysql.query(
+    if (mysql.queryBound(
             fillStatement("SELECT %s.Hashkey, WinValue, IsDoing, IsRunningJob, StopExpanding, ParentCount, "
                           "MoveId, FromHashkey, ToHashkey, IsWhiteMove, MoveValue, MoveCount, JobCount %s "
-                          "FROM %s JOIN %s ON ToHashkey = %s.Hashkey WHERE FromHashkey = %s;",
-                {positions, suffix, mysql.movesTable(), positions, positions, mysql.keyLiteral(key)}))
+                          "FROM %s JOIN %s ON ToHashkey = %s.Hashkey WHERE FromHashkey = ?;",
+                {positions, suffix, mysql.movesTable(), positions, positions}),
+            {SqlValue::key(key)})
         != 0) {
         mysql.freeResult();
         return false;
@@ -86,12 +88,13 @@ bool JobLevelCache::faultInChildren(std::uint64_t key)
     mysql.freeResult();
 
     if (storage_.primary().keepsGoPositions) {
-        if (mysql.query(
+        if (mysql.queryBound(
                 fillStatement("SELECT Hashkey, BaseHashkey, LoopDepth, LoopList, RZoneAndBitMap, "
                               "RZoneOrBitMap, ActiveBitMap, DiffAndRangeSumPieceCountList, "
                               "PremiseDiffAndSumPieceCountList, GHIInfoForWinChildrenInJob FROM GoPositions "
-                              "JOIN %s ON ToHashkey = Hashkey WHERE FromHashkey = %s;",
-                    {mysql.movesTable(), mysql.keyLiteral(key)}))
+                              "JOIN %s ON ToHashkey = Hashkey WHERE FromHashkey = ?;",
+                    {mysql.movesTable()}),
+                {SqlValue::key(key)})
             != 0) {
             mysql.freeResult();
             return false;
@@ -105,8 +108,8 @@ bool JobLevelCache::faultInChildren(std::uint64_t key)
         mysql.freeResult();
     }
 
-    cache.execute(fillStatement(
-        "UPDATE %s SET IsCached = 1 WHERE ToHashkey = %s;", {cache.movesTable(), cache.keyLiteral(key)}));
+    cache.executeBound(fillStatement("UPDATE %s SET IsCached = 1 WHERE ToHashkey = ?;", {cache.movesTable()}),
+        {SqlValue::key(key)});
     return true;
 }
 
@@ -117,9 +120,10 @@ int JobLevelCache::loadPosition(std::uint64_t key)
     SQLiteAdaptor& cache = storage_.sqlite();
     DatabaseAdaptor& mysql = storage_.mysql();
     int parentCount = 0;
-    if (mysql.query(fillStatement("SELECT Hashkey, WinValue, IsDoing, IsRunningJob, StopExpanding, "
-                                  "ParentCount FROM %s WHERE Hashkey = %s;",
-            {mysql.positionsTable(), mysql.keyLiteral(key)}))
+    if (mysql.queryBound(fillStatement("SELECT Hashkey, WinValue, IsDoing, IsRunningJob, StopExpanding, "
+                                       "ParentCount FROM %s WHERE Hashkey = ?;",
+                             {mysql.positionsTable()}),
+            {SqlValue::key(key)})
             == 0
         && mysql.fetchRow()) {
         std::string position = copyValues(0, 6);
@@ -139,8 +143,9 @@ void JobLevelCache::incrementParentCount(std::uint64_t key)
     if (!storage_.isCaching())
         return;
     SQLiteAdaptor& cache = storage_.sqlite();
-    cache.execute(fillStatement("UPDATE %s SET ParentCount = ParentCount + 1 WHERE Hashkey = %s;",
-        {cache.positionsTable(), cache.keyLiteral(key)}));
+    cache.executeBound(fillStatement("UPDATE %s SET ParentCount = ParentCount + 1 WHERE Hashkey = ?;",
+                           {cache.positionsTable()}),
+        {SqlValue::key(key)});
 }
 
 bool JobLevelCache::checkpoint(std::uint64_t expansionCounter, const std::vector<std::uint64_t>& keep)

@@ -1,6 +1,5 @@
 #include "db/JobTableAccess.h"
 
-#include "base/Numbers.h"
 #include "db/DatabaseAdaptor.h"
 #include "db/SqlIdentifier.h"
 #include "db/SqlTemplate.h"
@@ -12,25 +11,28 @@ JobTableAccess::JobTableAccess(DatabaseAdaptor& adaptor)
 
 bool JobTableAccess::insertPosition(std::uint64_t key)
 {
-    return adaptor_.execute(fillStatement(
-               "INSERT INTO %s(Hashkey) VALUES(%s);", {adaptor_.positionsTable(), adaptor_.keyLiteral(key)}))
+    return adaptor_.executeBound(
+               fillStatement("INSERT INTO %s(Hashkey) VALUES(?);", {adaptor_.positionsTable()}),
+               {SqlValue::key(key)})
         == 0;
 }
 
 int JobTableAccess::insertMove(std::uint64_t from, std::uint64_t to, bool isWhite, int moveValue)
 {
-    return adaptor_.execute(fillStatement(
-        "INSERT INTO %s(FromHashkey, ToHashkey, IsWhiteMove, MoveValue) VALUES(%s, %s, %d, %d);",
-        {adaptor_.movesTable(), adaptor_.keyLiteral(from), adaptor_.keyLiteral(to),
-            formatInt(isWhite ? 1 : 0), formatInt(moveValue)}));
+    return adaptor_.executeBound(
+        fillStatement("INSERT INTO %s(FromHashkey, ToHashkey, IsWhiteMove, MoveValue) VALUES(?, ?, ?, ?);",
+            {adaptor_.movesTable()}),
+        {SqlValue::key(from), SqlValue::key(to), SqlValue::integer(isWhite ? 1 : 0),
+            SqlValue::integer(moveValue)});
 }
 
 bool JobTableAccess::setPositionField(std::uint64_t key, const std::string& column, int value)
 {
     if (!isSqlIdentifier(column))
         return false;
-    return adaptor_.execute(fillStatement("UPDATE %s SET %s = %d WHERE Hashkey = %s;",
-               {adaptor_.positionsTable(), column, formatInt(value), adaptor_.keyLiteral(key)}))
+    return adaptor_.executeBound(
+               fillStatement("UPDATE %s SET %s = ? WHERE Hashkey = ?;", {adaptor_.positionsTable(), column}),
+               {SqlValue::integer(value), SqlValue::key(key)})
         == 0;
 }
 
@@ -39,8 +41,9 @@ int JobTableAccess::getPositionField(std::uint64_t key, const std::string& colum
     if (!isSqlIdentifier(column))
         return 0;
     int value = 0;
-    if (adaptor_.query(fillStatement("SELECT %s FROM %s WHERE Hashkey = %s;",
-            {column, adaptor_.positionsTable(), adaptor_.keyLiteral(key)}))
+    if (adaptor_.queryBound(
+            fillStatement("SELECT %s FROM %s WHERE Hashkey = ?;", {column, adaptor_.positionsTable()}),
+            {SqlValue::key(key)})
             == 0
         && adaptor_.fetchRow())
         value = adaptor_.getInt(0);
@@ -54,10 +57,12 @@ std::vector<std::pair<std::string, std::string>> JobTableAccess::getEdgeFields(
     std::vector<std::pair<std::string, std::string>> fields;
     if (!columns.empty() && !isColumnList(columns))
         return fields;
-    if (adaptor_.query(fillStatement(
-            "SELECT %s FROM %s JOIN %s ON ToHashkey = Hashkey WHERE FromHashkey = %s AND ToHashkey = %s;",
-            {columns.empty() ? std::string("*") : columns, adaptor_.movesTable(), adaptor_.positionsTable(),
-                adaptor_.keyLiteral(from), adaptor_.keyLiteral(to)}))
+    if (adaptor_.queryBound(
+            fillStatement(
+                "SELECT %s FROM %s JOIN %s ON ToHashkey = Hashkey WHERE FromHashkey = ? AND ToHashkey = ?;",
+                {columns.empty() ? std::string("*") : columns, adaptor_.movesTable(),
+                    adaptor_.positionsTable()}),
+            {SqlValue::key(from), SqlValue::key(to)})
             == 0
         && adaptor_.fetchRow()) {
         for (int i = 0; i < adaptor_.getFieldCount(); ++i)

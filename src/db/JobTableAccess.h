@@ -8,7 +8,7 @@
 class DatabaseAdaptor;
 
 // Row access to the job-level tables of one adaptor, under its current table
-// names. Keys are written in the adaptor's own form (see keyLiteral); column
+// names. Keys and values are bound (see DatabaseAdaptor::queryBound); column
 // names must be SQL identifiers, and an operation given any other name sends
 // nothing.
 class JobTableAccess {

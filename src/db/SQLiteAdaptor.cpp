@@ -3,6 +3,7 @@
 #include "base/DebugConsole.h"
 #include "base/Numbers.h"
 
+#include <charconv>
 #include <limits>
 #include <sqlite3.h>
 
@@ -110,6 +111,69 @@ int SQLiteAdaptor::execute(const std::string& sql)
     }
     if (code == SQLITE_OK)
         affectedRows_ = static_cast<std::uint64_t>(sqlite3_changes64(connection_.database()));
+    lastCode_ = code;
+    return code;
+}
+
+int SQLiteAdaptor::bindValues(sqlite3_stmt* statement, std::span<const SqlValue> values, bool keepTexts)
+{
+    if (static_cast<std::size_t>(sqlite3_bind_parameter_count(statement)) != values.size())
+        return SQLITE_RANGE;
+    // Texts that outlive the statement's run need no copy.
+    const sqlite3_destructor_type texts = keepTexts ? SQLITE_TRANSIENT : SQLITE_STATIC;
+    int index = 0;
+    for (const SqlValue& value : values) {
+        ++index;
+        int code = SQLITE_OK;
+        switch (value.kind()) {
+        case SqlValue::Kind::Integer:
+            code = sqlite3_bind_int64(statement, index, value.integerValue());
+            break;
+        case SqlValue::Kind::Key: {
+            // The key columns hold decimal texts.
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, value.keyValue()).ptr;
+            code = sqlite3_bind_text(
+                statement, index, digits, static_cast<int>(end - digits), SQLITE_TRANSIENT);
+            break;
+        }
+        case SqlValue::Kind::Number:
+        case SqlValue::Kind::Text:
+            code = sqlite3_bind_text(statement, index, value.textValue().data(),
+                static_cast<int>(value.textValue().size()), texts);
+            break;
+        }
+        if (code != SQLITE_OK)
+            return code;
+    }
+    return SQLITE_OK;
+}
+
+int SQLiteAdaptor::runBound(const std::string& sql, std::span<const SqlValue> values, bool returnsRows)
+{
+    affectedRows_ = 0;
+    if (!connection_.isOpen())
+        return lastCode_;
+    countStatement();
+    int code = SQLITE_OK;
+    sqlite3_stmt* statement = connection_.keptStatement(sql, code);
+    if (statement) {
+        connection_.borrowStatement(statement);
+        code = bindValues(statement, values, returnsRows);
+    }
+    if (statement && code == SQLITE_OK && !returnsRows) {
+        do
+            code = sqlite3_step(statement);
+        while (code == SQLITE_ROW);
+        if (code == SQLITE_DONE) {
+            code = SQLITE_OK;
+            affectedRows_ = static_cast<std::uint64_t>(sqlite3_changes64(connection_.database()));
+        }
+        // The texts were not copied.
+        sqlite3_clear_bindings(statement);
+    }
+    if (code != SQLITE_OK || !returnsRows)
+        connection_.releaseCurrent();
     lastCode_ = code;
     return code;
 }

@@ -38,11 +38,22 @@ public:
     std::string quoteText(std::string_view text) const override;
     std::string keyLiteral(std::uint64_t key) const override;
     bool isDuplicateKey(int code) const override;
+    bool keepsPreparedStatements() const override { return true; }
 
     // The code of the last connect, execute or fetchRow.
     int lastResultCode() const { return lastCode_; }
 
+protected:
+    // Prepares each text once (see SQLiteConnection::keptStatement) and
+    // binds the values: keys and numbers as their decimal texts, as the
+    // literals were. A count of values other than the statement's marks is
+    // SQLITE_RANGE.
+    int runBound(const std::string& sql, std::span<const SqlValue> values, bool returnsRows) override;
+
 private:
+    // keepTexts: the texts are copied, as the statement runs on after the
+    // values are gone.
+    int bindValues(sqlite3_stmt* statement, std::span<const SqlValue> values, bool keepTexts);
     int bindCall(const std::string& sql);
     int defineProcedure(const std::string& sql);
     bool hasColumn(int column) const;

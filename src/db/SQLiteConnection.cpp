@@ -71,6 +71,7 @@ void SQLiteConnection::close()
 {
     releaseCurrent();
     procedures_.clear();
+    kept_.clear();
     if (database_)
         sqlite3_close_v2(database_);
     database_ = nullptr;
@@ -95,4 +96,30 @@ void SQLiteConnection::releaseCurrent()
         sqlite3_reset(current_);
     owned_.reset();
     current_ = nullptr;
+}
+
+sqlite3_stmt* SQLiteConnection::keptStatement(const std::string& sql, int& code)
+{
+    releaseCurrent();
+    code = SQLITE_OK;
+    auto found = kept_.find(sql);
+    if (found != kept_.end())
+        return found->second.get();
+    if (!database_) {
+        code = SQLITE_MISUSE;
+        return nullptr;
+    }
+    sqlite3_stmt* raw = nullptr;
+    code = sqlite3_prepare_v3(
+        database_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    SQLiteStatementPtr statement(raw);
+    if (code != SQLITE_OK)
+        return nullptr;
+    if (!statement) {
+        code = SQLITE_MISUSE;
+        return nullptr;
+    }
+    if (kept_.size() >= kMaxKeptStatements)
+        kept_.clear();
+    return kept_.emplace(sql, std::move(statement)).first->second.get();
 }

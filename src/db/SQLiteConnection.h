@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -54,9 +55,18 @@ public:
 
     std::map<std::string, Procedure>& procedures() { return procedures_; }
 
+    // The statement of the text, prepared on its first use and kept until
+    // the connection closes; null, with code set, when it cannot be
+    // prepared. Beyond kMaxKeptStatements texts the kept ones are finalised
+    // and prepared again as they come, so texts made for one occasion cannot
+    // pile up. Releases the current statement.
+    static constexpr std::size_t kMaxKeptStatements = 512;
+    sqlite3_stmt* keptStatement(const std::string& sql, int& code);
+
 private:
     sqlite3* database_ = nullptr;
     sqlite3_stmt* current_ = nullptr;
     SQLiteStatementPtr owned_;
     std::map<std::string, Procedure> procedures_;
+    std::unordered_map<std::string, SQLiteStatementPtr> kept_;
 };

@@ -156,10 +156,9 @@ bool QorHandler::insertGoPosition(BaseNode* node, std::uint64_t key, std::uint64
 {
     DatabaseAdaptor& target = adaptor();
     const std::string full = formatUnsigned(go_bitmap::kFull);
-    const int code = target.execute(
-        fillStatement("INSERT INTO GoPositions VALUES(%s, %s, %d, '', %s, %s, %s, '', '', '');",
-            {target.keyLiteral(key), target.keyLiteral(baseKey), formatInt(loopDepth), full, formatInt(0),
-                full}));
+    const int code = target.executeBound("INSERT INTO GoPositions VALUES(?, ?, ?, '', ?, ?, ?, '', '', '');",
+        {SqlValue::key(key), SqlValue::key(baseKey), SqlValue::integer(loopDepth), SqlValue::number(full),
+            SqlValue::integer(0), SqlValue::number(full)});
     if (code == 0 || target.isDuplicateKey(code))
         return true;
     node->comment += "InsertGoPositionError\r\n";
@@ -197,10 +196,11 @@ std::string QorHandler::buildJobArgument(BaseNode* node)
     DatabaseAdaptor& target = adaptor();
     algorithm_->handler().faultInChildren(key);
     std::string ignore = colourLetter(framework::colourToMove(node));
-    if (target.query(
-            fillStatement("SELECT ToHashkey, MoveValue FROM %s WHERE FromHashkey = %s ORDER BY MoveValue "
+    if (target.queryBound(
+            fillStatement("SELECT ToHashkey, MoveValue FROM %s WHERE FromHashkey = ? ORDER BY MoveValue "
                           "ASC, ToHashkey ASC;",
-                {target.movesTable(), target.keyLiteral(key)}))
+                {target.movesTable()}),
+            {SqlValue::key(key)})
         == 0) {
         while (target.fetchRow()) {
             if (std::optional<KeyMove> move = framework::move_value::decode(target.getInt(1)))
@@ -230,8 +230,8 @@ std::optional<GoBitmap> QorHandler::readBitmap(const std::string& column, std::u
 {
     DatabaseAdaptor& target = adaptor();
     std::optional<GoBitmap> bitmap;
-    if (target.query(
-            fillStatement("SELECT %s FROM GoPositions WHERE Hashkey = %s;", {column, target.keyLiteral(key)}))
+    if (target.queryBound(
+            fillStatement("SELECT %s FROM GoPositions WHERE Hashkey = ?;", {column}), {SqlValue::key(key)})
             == 0
         && target.fetchRow())
         bitmap = parseBitmap(target.getString(0));

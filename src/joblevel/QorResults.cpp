@@ -78,9 +78,8 @@ void QorHandler::restrictLegalMoves(BaseNode* node, GoBitmap legal, BoardPoint p
     const int symmetry = symmetryOf(node);
     const std::optional<GoBitmap> before = readBitmap("ActiveBitMap", key);
     DatabaseAdaptor& target = adaptor();
-    target.execute(
-        fillStatement("UPDATE GoPositions SET ActiveBitMap = ActiveBitMap & %s WHERE Hashkey = %s;",
-            {formatUnsigned(toStored(legal, symmetry)), target.keyLiteral(key)}));
+    target.executeBound("UPDATE GoPositions SET ActiveBitMap = ActiveBitMap & ? WHERE Hashkey = ?;",
+        {SqlValue::number(formatUnsigned(toStored(legal, symmetry))), SqlValue::key(key)});
     if (!showInactive || !before)
         return;
     const std::string list = markInactive(node, go_bitmap::transform(*before, symmetry),
@@ -101,19 +100,17 @@ void QorHandler::applyZone(BaseNode* node, GoBitmap zone, BoardPoint zoneMove)
     const std::string stored = formatUnsigned(toStored(zone, symmetry));
     DatabaseAdaptor& target = adaptor();
     if (!white) {
-        target.execute(
-            fillStatement("UPDATE GoPositions SET RZoneOrBitMap = RZoneOrBitMap | %s WHERE Hashkey = %s;",
-                {stored, target.keyLiteral(key)}));
+        target.executeBound("UPDATE GoPositions SET RZoneOrBitMap = RZoneOrBitMap | ? WHERE Hashkey = ?;",
+            {SqlValue::number(stored), SqlValue::key(key)});
         return;
     }
     const std::optional<GoBitmap> before = readBitmap("ActiveBitMap", key);
-    target.execute(
-        fillStatement("UPDATE GoPositions SET RZoneAndBitMap = RZoneAndBitMap & %s, RZoneOrBitMap = "
-                      "RZoneOrBitMap | %s WHERE Hashkey = %s;",
-            {stored, stored, target.keyLiteral(key)}));
-    target.execute(fillStatement(
-        "UPDATE GoPositions SET ActiveBitMap = ActiveBitMap & RZoneAndBitMap WHERE Hashkey = %s;",
-        {target.keyLiteral(key)}));
+    target.executeBound("UPDATE GoPositions SET RZoneAndBitMap = RZoneAndBitMap & ?, RZoneOrBitMap = "
+                        "RZoneOrBitMap | ? WHERE Hashkey = ?;",
+        {SqlValue::number(stored), SqlValue::number(stored), SqlValue::key(key)});
+    target.executeBound(
+        "UPDATE GoPositions SET ActiveBitMap = ActiveBitMap & RZoneAndBitMap WHERE Hashkey = ?;",
+        {SqlValue::key(key)});
     const std::optional<GoBitmap> after = readBitmap("ActiveBitMap", key);
     if (!before || !after)
         return;

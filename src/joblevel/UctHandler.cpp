@@ -42,12 +42,13 @@ void UctHandler::onNewEdge(const PathEdge& edge, const framework::BfsRetriever& 
     const auto* uct = dynamic_cast<const UctRetriever*>(&result);
     const double winRate = uct ? uct->winRate() : 0;
     DatabaseAdaptor& target = adaptor();
+    const SqlValue values[]
+        = {SqlValue::number(decimal(winRate)), SqlValue::key(edge.from), SqlValue::key(edge.to)};
     if (!write(target,
-            fillStatement(
-                "UPDATE %s SET WinRate = %lf, MoveCount = 1, JobCount = 1 WHERE FromHashkey = %s AND "
-                "ToHashkey = %s;",
-                {target.movesTable(), decimal(winRate), target.keyLiteral(edge.from),
-                    target.keyLiteral(edge.to)})))
+            fillStatement("UPDATE %s SET WinRate = ?, MoveCount = 1, JobCount = 1 WHERE FromHashkey = ? AND "
+                          "ToHashkey = ?;",
+                {target.movesTable()}),
+            values))
         debugConsole() << "DB error: Setup DB Moves error!\r\n";
 }
 
@@ -57,15 +58,18 @@ void UctHandler::onPathUpdate(const std::vector<PathEdge>& path, bool dispatched
         return;
     DatabaseAdaptor& target = adaptor();
     if (dispatched) {
+        std::vector<SqlValue> values;
+        const std::string condition = edgeCondition(path, values);
         write(target,
             fillStatement("UPDATE %s SET MoveCount = MoveCount + 1,JobCount = JobCount + 1 WHERE %s;",
-                {target.movesTable(), edgeCondition(target, path)}),
-            path.size());
+                {target.movesTable(), condition}),
+            values, path.size());
     } else {
         const PathEdge& leaf = path.front();
         double value = 0;
-        if (target.query(fillStatement("SELECT WinRate FROM %s WHERE FromHashkey = %s AND ToHashkey = %s;",
-                {target.movesTable(), target.keyLiteral(leaf.from), target.keyLiteral(leaf.to)}))
+        if (target.queryBound(fillStatement("SELECT WinRate FROM %s WHERE FromHashkey = ? AND ToHashkey = ?;",
+                                  {target.movesTable()}),
+                {SqlValue::key(leaf.from), SqlValue::key(leaf.to)})
                 == 0
             && target.fetchRow())
             value = std::clamp(target.getDouble(0), 0.0, 1.0);
@@ -81,13 +85,15 @@ void UctHandler::onPathUpdate(const std::vector<PathEdge>& path, bool dispatched
         for (const auto& [edges, v] : {std::pair {&same, value}, std::pair {&other, 1 - value}}) {
             if (edges->empty())
                 continue;
+            std::vector<SqlValue> values {SqlValue::number(decimal(v)), SqlValue::number(decimal(v * v))};
+            const std::string condition = edgeCondition(*edges, values);
             write(target,
                 fillStatement(
                     "UPDATE %s SET JobCount = JobCount - 1, WinRate = CASE WHEN MoveCount > 0 THEN "
-                    "(WinRate * (MoveCount - 1) + %lf ) / MoveCount ELSE WinRate END, WinRateSquareSum "
-                    "= WinRateSquareSum + %lf WHERE %s;",
-                    {target.movesTable(), decimal(v), decimal(v * v), edgeCondition(target, *edges)}),
-                edges->size());
+                    "(WinRate * (MoveCount - 1) + ? ) / MoveCount ELSE WinRate END, WinRateSquareSum "
+                    "= WinRateSquareSum + ? WHERE %s;",
+                    {target.movesTable(), condition}),
+                values, edges->size());
         }
     }
     std::vector<std::uint64_t> parents;
@@ -107,27 +113,36 @@ void UctHandler::recomputeScores(DatabaseAdaptor& target, std::vector<std::uint6
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     if (positions.empty())
         return;
-    std::string keys;
-    for (std::uint64_t key : positions)
-        keys += (keys.empty() ? "" : ",") + target.keyLiteral(key);
+    std::vector<SqlValue> keys;
+    std::string marks;
+    for (std::uint64_t key : positions) {
+        marks += marks.empty() ? "?" : ",?";
+        keys.push_back(SqlValue::key(key));
+    }
     struct Edge {
         std::int64_t id;
         double winRate;
         int visits;
+        // The score as it is stored; empty when there is none.
+        std::string stored;
     };
     std::map<std::uint64_t, std::vector<Edge>> children;
-    if (target.query(
-            fillStatement("SELECT FromHashkey, MoveId, WinRate, MoveCount FROM %s WHERE FromHashkey IN (%s);",
-                {target.movesTable(), keys}))
+    if (target.queryBound(
+            fillStatement(
+                "SELECT FromHashkey, MoveId, WinRate, MoveCount, UcbScore FROM %s WHERE FromHashkey "
+                "IN (%s);",
+                {target.movesTable(), marks}),
+            keys)
         == 0) {
         while (target.fetchRow())
-            children[target.getUInt64(0)].push_back(
-                Edge {target.getInt64(1), target.getDouble(2), target.getInt(3)});
+            children[target.getUInt64(0)].push_back(Edge {target.getInt64(1), target.getDouble(2),
+                target.getInt(3), target.isNull(4) ? std::string() : decimal(target.getDouble(4))});
     }
     target.freeResult();
-    std::string cases;
-    std::string ids;
-    std::uint64_t count = 0;
+    // Scores are stored as their six-decimal texts, so an edge whose text
+    // is the stored one keeps its row as it is. That spares the unvisited
+    // edges and, after an answer, every edge whose parent's visits stayed.
+    std::vector<std::pair<std::int64_t, std::string>> changed;
     for (const auto& [parent, edges] : children) {
         long long total = 0;
         for (const Edge& edge : edges)
@@ -137,18 +152,33 @@ void UctHandler::recomputeScores(DatabaseAdaptor& target, std::vector<std::uint6
             const double score = edge.visits > 0
                 ? edge.winRate + uctConstant_ * std::sqrt(logTotal / edge.visits)
                 : kUnvisitedScore;
-            cases += fillStatement("WHEN %d THEN '%lf' ", {formatInt(edge.id), decimal(score)});
-            ids += formatInt(edge.id) + ",";
-            ++count;
+            std::string text = decimal(score);
+            if (text != edge.stored)
+                changed.emplace_back(edge.id, std::move(text));
         }
     }
-    if (count == 0)
-        return;
-    ids.back() = ' ';
-    write(target,
-        fillStatement("UPDATE %s SET UcbScore = %s WHERE MoveId IN (%s);",
-            {target.movesTable(), "CASE MoveId " + cases + "END", ids}),
-        count);
+    // An engine that keeps prepared statements gets them in batches of a
+    // few sizes; others get one statement.
+    const std::size_t batch = target.keepsPreparedStatements() ? kScoreBatch : changed.size();
+    for (std::size_t first = 0; first < changed.size(); first += batch) {
+        const std::size_t count = std::min(batch, changed.size() - first);
+        std::vector<SqlValue> values;
+        std::string cases;
+        std::string ids;
+        for (std::size_t i = first; i < first + count; ++i) {
+            cases += "WHEN ? THEN ? ";
+            values.push_back(SqlValue::integer(changed[i].first));
+            values.push_back(SqlValue::text(changed[i].second));
+        }
+        for (std::size_t i = first; i < first + count; ++i) {
+            ids += i == first ? "?" : ",?";
+            values.push_back(SqlValue::integer(changed[i].first));
+        }
+        write(target,
+            fillStatement("UPDATE %s SET UcbScore = CASE MoveId %s END WHERE MoveId IN (%s);",
+                {target.movesTable(), cases, ids}),
+            values, count);
+    }
 }
 
 bool UctHandler::resetBusyFlags()

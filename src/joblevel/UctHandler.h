@@ -11,8 +11,8 @@ namespace job_level {
 // edge's move), WinRateSquareSum, and UcbScore = WinRate + K * sqrt(ln N /
 // MoveCount), N the visits of all edges of the parent; selection takes the
 // highest score. Visits count when a job is dispatched, results when it is
-// answered; the scores of a parent's children are rewritten after every
-// change of its edges.
+// answered; the scores of a parent's children are brought up to date after
+// every change of its edges.
 class UctHandler : public framework::BfsHandler {
 public:
     // The score of an edge that has no visit: above every visited one.
@@ -34,6 +34,10 @@ public:
     double vConstant() const { return vConstant_; }
 
 private:
+    // The most scores one statement rewrites on an engine that keeps its
+    // statements prepared: one prepared text per batch size.
+    static constexpr std::size_t kScoreBatch = 64;
+
     void recomputeScores(DatabaseAdaptor& target, std::vector<std::uint64_t> positions);
     bool resetBusyFlags(DatabaseAdaptor& target);
 

@@ -145,6 +145,127 @@ TEST_F(SQLiteAdaptorTest, QuotedTextRoundTripsAndCannotEscapeItsLiteral)
     EXPECT_TRUE(db.isDuplicateKey(db.execute("INSERT INTO t (k) VALUES ('1');")));
 }
 
+// A bound value finds and writes what its literal would: a key above 2^63
+// is the decimal text the key columns hold, a number lands as the same real,
+// and a text with quotes stays one value.
+TEST_F(SQLiteAdaptorTest, BoundValuesActAsTheirLiteralsAndStayValues)
+{
+    const std::string hostile = "it's'); DROP TABLE t; --";
+    const std::uint64_t sentBefore = db.statementsSent();
+    ASSERT_EQ(db.executeBound("INSERT INTO t (k, n, x, s) VALUES (?, ?, ?, ?);",
+                  {SqlValue::key(18446744073709551615u), SqlValue::integer(-3), SqlValue::number("0.734000"),
+                      SqlValue::text(hostile)}),
+        SQLITE_OK);
+    EXPECT_EQ(db.affectedRows(), 1u);
+    ASSERT_EQ(db.execute("INSERT INTO t (k, x) VALUES ('3', 0.734000);"), SQLITE_OK);
+    EXPECT_EQ(single("SELECT typeof(x) || (x = (SELECT x FROM t WHERE k = '3')) FROM t WHERE k = "
+                     "'18446744073709551615';"),
+        "real1");
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(db.queryBound("SELECT n, s FROM t WHERE k = ?;", {SqlValue::key(18446744073709551615u)}),
+            SQLITE_OK);
+        ASSERT_TRUE(db.fetchRow());
+        EXPECT_EQ(db.getInt(0), -3);
+        EXPECT_EQ(db.getString(1), hostile);
+        EXPECT_FALSE(db.fetchRow());
+        db.freeResult();
+    }
+    ASSERT_EQ(db.executeBound("UPDATE t SET n = ? WHERE k IN (?, ?);",
+                  {SqlValue::integer(10), SqlValue::key(1), SqlValue::key(2)}),
+        SQLITE_OK);
+    EXPECT_EQ(db.affectedRows(), 2u);
+    EXPECT_EQ(db.statementsSent() - sentBefore, 6u);
+
+    EXPECT_EQ(db.queryBound("SELECT n FROM t WHERE k = ?;", std::span<const SqlValue>()), SQLITE_RANGE);
+    EXPECT_FALSE(db.fetchRow());
+    EXPECT_EQ(db.executeBound("UPDATE t SET n = ? WHERE k = ?;", {SqlValue::integer(1)}), SQLITE_RANGE);
+    EXPECT_EQ(db.affectedRows(), 0u);
+    EXPECT_EQ(db.executeBound("UPDATE nowhere SET n = ?;", {SqlValue::integer(1)}), SQLITE_ERROR);
+    EXPECT_EQ(single("SELECT COUNT(*) FROM t WHERE n = 1;"), "0");
+}
+
+// Statements are kept prepared by their text; the tables may still be
+// renamed and made anew under them, and many texts made for one occasion
+// do not stop the kept ones from working.
+TEST_F(SQLiteAdaptorTest, KeptStatementsFollowTheTablesAndNeverHoldThemOpen)
+{
+    const std::string select = "SELECT n FROM t WHERE k = ?;";
+    ASSERT_EQ(db.queryBound(select, {SqlValue::key(1)}), SQLITE_OK);
+    ASSERT_TRUE(db.fetchRow());
+    EXPECT_EQ(db.getInt(0), 10);
+    ASSERT_EQ(db.execute("ALTER TABLE t RENAME TO old;"), SQLITE_OK);
+    ASSERT_EQ(db.execute("CREATE TABLE t (k TEXT PRIMARY KEY, n INT);"), SQLITE_OK);
+    ASSERT_EQ(db.executeBound("INSERT INTO t VALUES (?, ?);", {SqlValue::key(1), SqlValue::integer(99)}),
+        SQLITE_OK);
+    ASSERT_EQ(db.queryBound(select, {SqlValue::key(1)}), SQLITE_OK);
+    ASSERT_TRUE(db.fetchRow());
+    EXPECT_EQ(db.getInt(0), 99);
+    db.freeResult();
+    EXPECT_EQ(db.execute("DROP TABLE old;"), SQLITE_OK);
+
+    for (std::size_t i = 0; i <= SQLiteConnection::kMaxKeptStatements; ++i) {
+        ASSERT_EQ(
+            db.queryBound("SELECT n + " + std::to_string(i) + " FROM t WHERE k = ?;", {SqlValue::key(1)}),
+            SQLITE_OK);
+        ASSERT_TRUE(db.fetchRow());
+        ASSERT_EQ(db.getInt(0), 99 + static_cast<int>(i));
+    }
+    ASSERT_EQ(db.queryBound(select, {SqlValue::key(1)}), SQLITE_OK);
+    ASSERT_TRUE(db.fetchRow());
+    EXPECT_EQ(db.getInt(0), 99);
+    db.disconnect();
+}
+
+TEST_F(SQLiteAdaptorTest, LiteralsOfBoundValuesAreQuotedWhereTheyMustBe)
+{
+    const SqlValue values[] = {SqlValue::text("it's"), SqlValue::number("-0.5"),
+        SqlValue::number("1; DROP TABLE t"), SqlValue::key(7), SqlValue::integer(-2)};
+    EXPECT_EQ(db.withLiterals(
+                  "UPDATE t SET s = ?, x = ?, n = ? WHERE k = ? AND s <> '?' AND n > ? AND x < ?;", values),
+        "UPDATE t SET s = 'it''s', x = -0.5, n = '1; DROP TABLE t' WHERE k = '7' AND s <> '?' AND n > -2 AND "
+        "x < ?;");
+}
+
+// Only the outermost pair begins and commits: another connection sees
+// nothing of the transaction before its end, and everything after it.
+TEST(SQLiteTransactionTest, NestedPairsCommitOnceAtTheOutermostEnd)
+{
+    const TempFolder temp;
+    const std::string file = (temp.path() / "shared.s3db").string();
+    SQLiteAdaptor writer;
+    SQLiteAdaptor reader;
+    ASSERT_EQ(writer.connect(file, "", "", "", 0), SQLITE_OK);
+    ASSERT_EQ(reader.connect(file, "", "", "", 0), SQLITE_OK);
+    ASSERT_EQ(writer.execute("CREATE TABLE a (n INT);"), SQLITE_OK);
+    auto rowsSeen = [&] {
+        EXPECT_EQ(reader.query("SELECT COUNT(*) FROM a;"), SQLITE_OK);
+        EXPECT_TRUE(reader.fetchRow());
+        const int rows = reader.getInt(0);
+        reader.freeResult();
+        return rows;
+    };
+    {
+        const TransactionScope outer(&writer);
+        ASSERT_EQ(writer.executeBound("INSERT INTO a VALUES (?);", {SqlValue::integer(1)}), SQLITE_OK);
+        {
+            const TransactionScope inner(&writer);
+            ASSERT_EQ(writer.execute("INSERT INTO a VALUES (2);"), SQLITE_OK);
+        }
+        EXPECT_EQ(rowsSeen(), 0);
+    }
+    EXPECT_EQ(rowsSeen(), 2);
+    const TransactionScope none(nullptr);
+
+    // A transaction the adaptor did not begin is not its to commit.
+    ASSERT_EQ(writer.execute("BEGIN;"), SQLITE_OK);
+    EXPECT_FALSE(writer.beginTransaction());
+    ASSERT_EQ(writer.execute("INSERT INTO a VALUES (3);"), SQLITE_OK);
+    EXPECT_FALSE(writer.commitTransaction());
+    EXPECT_EQ(rowsSeen(), 2);
+    ASSERT_EQ(writer.execute("COMMIT;"), SQLITE_OK);
+    EXPECT_EQ(rowsSeen(), 3);
+}
+
 TEST(SQLiteConnectTest, FilesGetACrashSafeJournalAndMemoryTheFastSettings)
 {
     const TempFolder temp;

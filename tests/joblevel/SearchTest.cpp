@@ -463,6 +463,33 @@ TEST_F(SearchTest, AnSQLiteOnlyRunNeverTouchesMySql)
     EXPECT_TRUE(f.db.recorder->statements.empty());
 }
 
+// The statements of an event form one transaction that ends with the event:
+// another reader of the file sees each dispatch and answer as soon as the
+// event is handled.
+TEST(SearchOnAFile, EveryEventIsCommittedWhenItEnds)
+{
+    SearchFixture f;
+    std::string reason;
+    ASSERT_TRUE(f.open({"SQLiteFile", StorageMode::SQLite, false}, reason)) << reason;
+    SQLiteAdaptor reader;
+    ASSERT_EQ(reader.connect((f.db.folder / "JobLevelCache.s3db").string(), "", "", "", 0), 0);
+    auto state = [](DatabaseAdaptor& db) {
+        std::string text;
+        if (db.query("SELECT COUNT(1), SUM(MoveCount), SUM(JobCount), SUM(UcbScore) FROM Moves;") == 0
+            && db.fetchRow())
+            text = db.getJoinedString(0, 4);
+        db.freeResult();
+        return text;
+    };
+    f.start(f.threeMoves());
+    EXPECT_EQ(state(reader), state(f.db.primary()));
+    f.answer(1, "W[AA] WR[0.5] CWIN[0] LAST[0]");
+    EXPECT_EQ(state(reader), state(f.db.primary()));
+    EXPECT_EQ(state(reader).substr(0, 4), "4_4_");
+    f.middleware.onAvailableWorker();
+    EXPECT_EQ(state(reader), state(f.db.primary()));
+}
+
 TEST_F(SearchTest, TheProbesTablesAreMadeFreshBesideTheRunsOwn)
 {
     MoveNode* root = f.threeMoves();

@@ -30,9 +30,10 @@ DatabaseAdaptor& BfsHandler::adaptor() const
     return storage_.primary();
 }
 
-bool BfsHandler::write(DatabaseAdaptor& target, const std::string& sql, std::uint64_t rows)
+bool BfsHandler::write(
+    DatabaseAdaptor& target, const std::string& sql, std::span<const SqlValue> values, std::uint64_t rows)
 {
-    const int code = target.execute(sql);
+    const int code = target.executeBound(sql, values);
     if (code == 0 && target.affectedRows() >= rows)
         return true;
     ++lostWrites_;
@@ -40,18 +41,19 @@ bool BfsHandler::write(DatabaseAdaptor& target, const std::string& sql, std::uin
                    << (code != 0 ? "failed with code " + formatInt(code)
                                  : "changed " + formatUnsigned(target.affectedRows()) + " of "
                                   + formatUnsigned(rows) + " rows")
-                   << ": " << sql << "\r\n";
+                   << ": " << target.withLiterals(sql, values) << "\r\n";
     return false;
 }
 
-std::string BfsHandler::edgeCondition(DatabaseAdaptor& target, const std::vector<PathEdge>& edges) const
+std::string BfsHandler::edgeCondition(const std::vector<PathEdge>& edges, std::vector<SqlValue>& values)
 {
     std::string condition;
     for (const PathEdge& edge : edges) {
         if (!condition.empty())
             condition += " OR ";
-        condition += "(FromHashkey = " + target.keyLiteral(edge.from)
-            + " AND ToHashkey = " + target.keyLiteral(edge.to) + ")";
+        condition += "(FromHashkey = ? AND ToHashkey = ?)";
+        values.push_back(SqlValue::key(edge.from));
+        values.push_back(SqlValue::key(edge.to));
     }
     return condition;
 }
@@ -123,10 +125,12 @@ void BfsHandler::withdrawVisits(const std::vector<PathEdge>& path)
     if (path.empty())
         return;
     DatabaseAdaptor& target = adaptor();
+    std::vector<SqlValue> values;
+    const std::string condition = edgeCondition(path, values);
     write(target,
         fillStatement("UPDATE %s SET MoveCount = MoveCount - 1, JobCount = JobCount - 1 WHERE %s;",
-            {target.movesTable(), edgeCondition(target, path)}),
-        path.size());
+            {target.movesTable(), condition}),
+        values, path.size());
     std::vector<std::uint64_t> parents;
     for (const PathEdge& edge : path)
         parents.push_back(edge.from);
@@ -165,32 +169,32 @@ int BfsHandler::winValue(std::uint64_t key)
     return access_.getWinValue(key);
 }
 
+bool BfsHandler::setPositionFlag(const char* column, std::uint64_t key, int value)
+{
+    DatabaseAdaptor& target = adaptor();
+    const SqlValue values[] = {SqlValue::integer(value), SqlValue::key(key)};
+    return write(target,
+        fillStatement("UPDATE %s SET %s = ? WHERE Hashkey = ?;", {target.positionsTable(), column}), values);
+}
+
 bool BfsHandler::setWinValue(std::uint64_t key, int value)
 {
-    return write(adaptor(),
-        fillStatement("UPDATE %s SET WinValue = %d WHERE Hashkey = %s;",
-            {adaptor().positionsTable(), formatInt(value), adaptor().keyLiteral(key)}));
+    return setPositionFlag("WinValue", key, value);
 }
 
 bool BfsHandler::setRunningJob(std::uint64_t key, bool running)
 {
-    return write(adaptor(),
-        fillStatement("UPDATE %s SET IsRunningJob = %d WHERE Hashkey = %s;",
-            {adaptor().positionsTable(), formatInt(running ? 1 : 0), adaptor().keyLiteral(key)}));
+    return setPositionFlag("IsRunningJob", key, running ? 1 : 0);
 }
 
 bool BfsHandler::setIsDoing(std::uint64_t key, bool doing)
 {
-    return write(adaptor(),
-        fillStatement("UPDATE %s SET IsDoing = %d WHERE Hashkey = %s;",
-            {adaptor().positionsTable(), formatInt(doing ? 1 : 0), adaptor().keyLiteral(key)}));
+    return setPositionFlag("IsDoing", key, doing ? 1 : 0);
 }
 
 bool BfsHandler::setStopExpanding(std::uint64_t key)
 {
-    return write(adaptor(),
-        fillStatement("UPDATE %s SET StopExpanding = %d WHERE Hashkey = %s;",
-            {adaptor().positionsTable(), formatInt(1), adaptor().keyLiteral(key)}));
+    return setPositionFlag("StopExpanding", key, 1);
 }
 
 bool BfsHandler::stopsExpanding(std::uint64_t key)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -117,13 +118,19 @@ public:
     std::uint64_t lostWrites() const { return lostWrites_; }
 
 protected:
-    // Runs a statement that must change `rows` rows; false (and counted)
-    // when it failed or changed fewer.
-    bool write(DatabaseAdaptor& adaptor, const std::string& sql, std::uint64_t rows = 1);
-    // "(FromHashkey = a AND ToHashkey = b) OR ..." for the edges.
-    std::string edgeCondition(DatabaseAdaptor& adaptor, const std::vector<PathEdge>& edges) const;
+    // Runs a statement with bound values (DatabaseAdaptor::executeBound)
+    // that must change `rows` rows; false (and counted) when it failed or
+    // changed fewer.
+    bool write(DatabaseAdaptor& adaptor, const std::string& sql, std::span<const SqlValue> values,
+        std::uint64_t rows = 1);
+    // "(FromHashkey = ? AND ToHashkey = ?) OR ..." for the edges, whose keys
+    // are appended to values.
+    static std::string edgeCondition(const std::vector<PathEdge>& edges, std::vector<SqlValue>& values);
 
 private:
+    // column is one of the position columns named by this class.
+    bool setPositionFlag(const char* column, std::uint64_t key, int value);
+
     JobLevelStorage& storage_;
     std::string orderClause_;
     JobTableAccess access_;

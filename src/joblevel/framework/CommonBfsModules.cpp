@@ -3,6 +3,7 @@
 #include "base/DebugConsole.h"
 #include "base/FileIo.h"
 #include "base/Numbers.h"
+#include "db/DatabaseAdaptor.h"
 #include "grid/JobOperationInterfaceExtension.h"
 #include "joblevel/framework/GameHandler.h"
 #include "joblevel/framework/Integrator.h"
@@ -14,6 +15,18 @@
 #include <fstream>
 
 namespace job_level::framework {
+
+namespace {
+
+// The statements of one event of the run form one transaction of the
+// tables: a server then flushes its log once per event instead of once per
+// statement. Null before the run has a handler.
+DatabaseAdaptor* eventTables(BfsHandler* handler)
+{
+    return handler ? &handler->adaptor() : nullptr;
+}
+
+} // namespace
 
 std::string runningTimeText(std::chrono::nanoseconds elapsed)
 {
@@ -79,6 +92,7 @@ bool CommonBfsModules::initialize(BaseNode* root)
     runningJobs_ = 0;
     jobsSubmitted_ = 0;
     failures_.clear();
+    const TransactionScope transaction(eventTables(handler_));
     // Marks of an interrupted run are cleared in the run's own tables before
     // anything of them is copied into the cache.
     handler_->resetBusyFlags();
@@ -144,6 +158,7 @@ bool CommonBfsModules::dispatchOne()
     // Selection may already have sent an expansion job on its way down;
     // the limit of jobs in flight holds for the selected node too.
     const int submittedBefore = jobsSubmitted_;
+    const TransactionScope transaction(eventTables(handler_));
     BaseNode* node = select();
     if (node && canDispatchMore() && dispatch(node))
         markDispatched(node);
@@ -152,6 +167,7 @@ bool CommonBfsModules::dispatchOne()
 
 bool CommonBfsModules::onMessage(std::int32_t jobId, BaseNode* node, const std::string& message)
 {
+    const TransactionScope transaction(eventTables(handler_));
     MoveNode* child = handleResult(jobId, node, message);
     lastResultNode_ = child;
     if (!child)
@@ -172,6 +188,7 @@ void CommonBfsModules::onJobDropped(std::int32_t jobId, std::int32_t workerId, B
     log << "job drop error JID: " << jobId << ", WID: " << workerId << ", Args: " << argument << "\n";
     if (!node)
         return;
+    const TransactionScope transaction(eventTables(handler_));
     undoDispatch(node);
     recordFailure(node);
 }
@@ -187,6 +204,7 @@ void CommonBfsModules::cancelAll()
     if (!middleware_)
         return;
     const bool abortable = middleware_->jobSettings().abortable;
+    const TransactionScope transaction(eventTables(handler_));
     for (const auto& [jobId, node] : middleware_->takeAllJobs()) {
         if (abortable && middleware_->jobOperations())
             middleware_->jobOperations()->abortJob(jobId);
