@@ -12,6 +12,7 @@
 #include "ui/main/CommandRegistry.h"
 #include "ui/main/GameInfoCommands.h"
 #include "ui/main/GameSwitcher.h"
+#include "ui/main/PrisonerPane.h"
 #include "ui/main/SearchCommandTarget.h"
 #include "ui/main/SimulationLogCommands.h"
 #include "ui/main/ToolBarDefinitions.h"
@@ -76,6 +77,7 @@ GoMainFrame::GoMainFrame(
     , gameInfoTarget_(std::make_unique<GameInfoCommands>(document, *this))
     , goStatusBar_(new StatusBarGo(this))
     , gameSwitcher_(new GameSwitcher(document, this))
+    , prisonerPane_(std::make_unique<PrisonerPane>(document, *goStatusBar_))
 {
     setObjectName(QStringLiteral("GoMainFrame"));
     setBoardView(boardView_);
@@ -83,7 +85,7 @@ GoMainFrame::GoMainFrame(
     setTreeView(treeView_);
     setSecondStatusBar(goStatusBar_);
     toolDialog(ToolWindow::Console).setContentWidget(new ConsoleWindow);
-    views_ = {boardView_, tabWindow_, treeView_, gameSwitcher_};
+    views_ = {boardView_, tabWindow_, treeView_, gameSwitcher_, prisonerPane_.get()};
     // Views first, then the document; the frame and the application come after.
     commands().addTargetFirst(&documentTarget_);
     commands().addTarget(simulationLogTarget_.get());
