@@ -89,7 +89,10 @@ StatusBarGo::StatusBarGo(QWidget* parent)
     : BaseStatusBar(
         {
             {50, false, ""},
-            {500, true, ""},
+            // The statistics take what the other panes leave (at least
+            // their text): asking for 500 pixels as well would cut the
+            // players, the result and the captures on a 1024-pixel screen.
+            {0, true, ""},
             {200, false, ""},
             {200, false, ""},
             {150, false, ""},

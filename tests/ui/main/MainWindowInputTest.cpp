@@ -351,15 +351,21 @@ TEST_F(MainWindowInputTest, CapturedStonesInTheStatusBarFollowMovesAndEdits)
 {
     // White's stone at B9 has one liberty left, at A9; setup stones are no
     // prisoners.
-    startWith("(;SZ[9]AB[ca][bb]AW[ba];W[ii])");
+    startWith("(;SZ[9]PB[Kuro Tanaka 9p]PW[Shiro Yamada 9p]RE[W+11.5]AB[ca][bb]AW[ba];W[ii])");
     frame().resize(1024, 768);
     settle();
     auto captures = [&] { return frame().statusPaneText(StatusBar::Go, 5); };
     EXPECT_EQ(captures(), "Captures: Black 0, White 0");
-    auto* pane = frame().statusBarOf(StatusBar::Go)->findChildren<QLabel*>().value(5);
-    ASSERT_TRUE(pane);
-    EXPECT_TRUE(pane->isVisible());
-    EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(pane->text()));
+    // The players, the result and the captures are not cut.
+    const QList<QLabel*> panes = frame().statusBarOf(StatusBar::Go)->findChildren<QLabel*>();
+    ASSERT_GE(panes.size(), 6);
+    for (int k = 2; k < 6; ++k) {
+        SCOPED_TRACE(panes[k]->text().toStdString());
+        EXPECT_TRUE(panes[k]->isVisible());
+        EXPECT_GE(
+            panes[k]->contentsRect().width(), panes[k]->fontMetrics().horizontalAdvance(panes[k]->text()));
+        EXPECT_LE(panes[k]->geometry().right(), frame().statusBarOf(StatusBar::Go)->contentsRect().right());
+    }
 
     key(Qt::Key_E, Qt::ControlModifier);
     click({0, 0}, Qt::LeftButton); // Black takes the stone
