@@ -4,6 +4,8 @@
 #include "db/SqlIdentifier.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -63,12 +65,20 @@ bool positiveNumber(const std::string& text, int& into)
 }
 
 // The scripts that create the tables: ini/ below the working folder, else
-// the one of the source tree the program was built from.
+// those installed with the program (../share/editor/ini), else the ones of
+// the source tree the program was built from.
 std::filesystem::path scriptFolder()
 {
     std::filesystem::path local = "ini";
     if (std::filesystem::exists(local / "JL_SQLite_initialize.sql"))
         return local;
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed = program.parent_path() / ".." / "share" / "editor" / "ini";
+        if (std::filesystem::exists(installed / "JL_SQLite_initialize.sql", error))
+            return installed.lexically_normal();
+    }
     return EDITOR_INI_DIR;
 }
 

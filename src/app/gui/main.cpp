@@ -36,15 +36,22 @@ int grabMainWindow(CBaseMainFrame& frame, const QString& picture, QSize size)
 
 // The engine beside the program when there is one (an installed copy), else
 // the one built with it; the table scripts below the working folder, else
-// those of the source tree.
+// those installed with the program (../share/editor/ini), else those of the
+// source tree.
 job_level::JobLevelControl::Environment jobLevelEnvironment()
 {
     job_level::JobLevelControl::Environment environment;
-    const QString beside = QApplication::applicationDirPath() + QStringLiteral("/jl-go-engine");
+    const QString programFolder = QApplication::applicationDirPath();
+    const QString beside = programFolder + QStringLiteral("/jl-go-engine");
     environment.engine = QFileInfo::exists(beside)
         ? std::filesystem::path(QFile::encodeName(beside).toStdString())
         : std::filesystem::path(EDITOR_GO_ENGINE);
-    if (!std::filesystem::exists(std::filesystem::path("ini") / "JL_SQLite_initialize.sql"))
+    const QString installed = programFolder + QStringLiteral("/../share/editor/ini");
+    if (std::filesystem::exists(std::filesystem::path("ini") / "JL_SQLite_initialize.sql"))
+        return environment;
+    if (QFileInfo::exists(installed + QStringLiteral("/JL_SQLite_initialize.sql")))
+        environment.scriptFolder = std::filesystem::path(QFile::encodeName(installed).toStdString());
+    else
         environment.scriptFolder = EDITOR_INI_DIR;
     return environment;
 }

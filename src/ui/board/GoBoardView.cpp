@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSettings>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -53,6 +54,15 @@ int keyCommand(int key)
     }
 }
 
+// The switch of the last-move mark in the per-user store; on unless the
+// user turned it off.
+const QString kMarkLastMoveKey = QStringLiteral("View/MarkLastMove");
+
+QSettings userStore()
+{
+    return QSettings(QStringLiteral("Editor"), QStringLiteral("Editor"));
+}
+
 int boardSizeOf(int id)
 {
     for (const BoardSizeCommand& command : kBoardSizes)
@@ -66,6 +76,7 @@ int boardSizeOf(int id)
 GoBoardView::GoBoardView(GoEditorDoc& document, BoardViewHost& host, QWidget* parent)
     : SquareBoardView(document, host, parent)
     , goDocument_(document)
+    , markLastMove_(userStore().value(kMarkLastMoveKey, true).toBool())
 {
     setObjectName(QStringLiteral("GoBoardView"));
     addDrawStep(
@@ -139,7 +150,7 @@ void GoBoardView::drawStones(QPainter& painter)
             const std::optional<int> number = shownNumber(*cell, numbers);
             if (number) {
                 drawFittedText(painter, centre, side, QString::number(*number), font, textColour);
-            } else if (cell->node && cell->node == lastMove) {
+            } else if (markLastMove_ && cell->node && cell->node == lastMove) {
                 // The last move is marked where it shows no number.
                 const qreal ring = side * 0.5;
                 painter.setPen(QPen(textColour, std::max(1.5, side / 14.0)));
@@ -258,6 +269,7 @@ bool GoBoardView::handlesCommand(int id) const
     case kGridRange:
     case kNumberingBox:
     case kStonePictures:
+    case kMarkLastMove:
     case kPass:
         return true;
     default:
@@ -278,6 +290,8 @@ CommandState GoBoardView::commandState(int id) const
         return {true, false};
     case kStonePictures:
         return {true, stonePictures_};
+    case kMarkLastMove:
+        return {true, markLastMove_};
     case kPass:
         return {goDocument_.editMode(), false};
     default:
@@ -300,6 +314,11 @@ void GoBoardView::runCommand(int id)
         return;
     case kStonePictures:
         stonePictures_ = !stonePictures_;
+        update();
+        return;
+    case kMarkLastMove:
+        markLastMove_ = !markLastMove_;
+        userStore().setValue(kMarkLastMoveKey, markLastMove_);
         update();
         return;
     case kPass:

@@ -20,14 +20,17 @@ public:
 
     bool stonesAsPictures() const { return stonePictures_; }
     bool renumbering() const { return renumber_; }
+    bool markingLastMove() const { return markLastMove_; }
 
     // Also kUpdatePoint (puts the pointer on the point) and
     // kUpdateDocumentOpened (empties the Go status bar).
     void onUpdate(const UpdateHint& hint) override;
 
     // The board sizes kBoardSize7 to kBoardSize35 (only while the tree is
-    // empty), kPass (in edit mode), kStonePictures, kRenumber, the numbering box, the three display
-    // options that stay disabled, and what the base views handle.
+    // empty), kPass (in edit mode), kStonePictures, kRenumber,
+    // kMarkLastMove (remembered in the per-user store), the numbering box,
+    // the three display options that stay disabled, and what the base views
+    // handle.
     bool handlesCommand(int id) const override;
     CommandState commandState(int id) const override;
     void runCommand(int id) override;
@@ -63,6 +66,7 @@ private:
     GoEditorDoc& goDocument_;
     bool stonePictures_ = true;
     bool renumber_ = false;
+    bool markLastMove_;
     // Wheel movement not yet turned into a step.
     int wheelDelta_ = 0;
 };

@@ -56,6 +56,8 @@ constexpr int kStonePictures = 1172;
 constexpr int kPass = 34201;
 // The root's game information (a number of this program's own).
 constexpr int kGameInfo = 34202;
+// The mark on the last move, on or off (a number of this program's own).
+constexpr int kMarkLastMove = 34203;
 constexpr int kStoneNumberFont = 33012;
 constexpr int kCoordinateFont = 33013;
 constexpr int kBoardColour = 33014;

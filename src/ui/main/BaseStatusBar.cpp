@@ -6,12 +6,14 @@
 namespace {
 
 // A pane that asks for its width but may be squeezed below it, so that a
-// narrow window is not forced wider by its status bar.
+// narrow window is not forced wider by its status bar; one that keeps its
+// text only down to the text's width.
 class PaneLabel : public QLabel {
 public:
-    PaneLabel(int width, QWidget* parent)
+    PaneLabel(int width, bool keepsText, QWidget* parent)
         : QLabel(parent)
         , width_(width)
+        , keepsText_(keepsText)
     {
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setTextFormat(Qt::PlainText);
@@ -21,10 +23,14 @@ public:
         const QSize text = QLabel::sizeHint();
         return {std::max(width_, text.width()), text.height()};
     }
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    QSize minimumSizeHint() const override
+    {
+        return {keepsText_ ? QLabel::sizeHint().width() : 0, QLabel::minimumSizeHint().height()};
+    }
 
 private:
     int width_;
+    bool keepsText_;
 };
 
 } // namespace
@@ -33,7 +39,7 @@ BaseStatusBar::BaseStatusBar(const std::vector<Pane>& panes, QWidget* parent)
     : QStatusBar(parent)
 {
     for (const Pane& pane : panes) {
-        auto* label = new PaneLabel(pane.width, this);
+        auto* label = new PaneLabel(pane.width, pane.keepsText, this);
         label->setText(QString::fromUtf8(pane.initialText));
         // A stretching pane gets its width (at least what its text needs)
         // and an equal share of what is left over; equal stretch factors
@@ -83,10 +89,14 @@ StatusBarGo::StatusBarGo(QWidget* parent)
     : BaseStatusBar(
         {
             {50, false, ""},
-            {500, true, ""},
+            // The statistics take what the other panes leave (at least
+            // their text): asking for 500 pixels as well would cut the
+            // players, the result and the captures on a 1024-pixel screen.
+            {0, true, ""},
             {200, false, ""},
             {200, false, ""},
             {150, false, ""},
+            {170, false, "Captures: Black 0, White 0", true},
         },
         parent)
 {

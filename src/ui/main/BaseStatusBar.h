@@ -15,6 +15,9 @@ public:
         int width; // pixels the pane asks for
         bool stretch; // takes a share of the width left over
         const char* initialText;
+        // Never squeezed below its text (a narrow window cuts the other
+        // panes first).
+        bool keepsText = false;
     };
 
     BaseStatusBar(const std::vector<Pane>& panes, QWidget* parent);
@@ -41,8 +44,8 @@ public:
     explicit StatusBarBasic(QWidget* parent);
 };
 
-// The five panes of the Go bar: job-level state and statistics, the black
-// and white players, the result.
+// The panes of the Go bar: job-level state and statistics, the black and
+// white players, the result, the captured stones (PrisonerPane).
 class StatusBarGo : public BaseStatusBar {
     Q_OBJECT
 public:

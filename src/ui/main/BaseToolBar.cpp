@@ -6,21 +6,8 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QEvent>
 #include <QLineEdit>
 #include <algorithm>
-
-namespace {
-
-// Swallows the tooltip of a button whose command has no tooltip text (Qt
-// would show the action's text instead).
-class NoToolTip : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
-};
-
-} // namespace
 
 BaseToolBar::BaseToolBar(const ToolBarDefinition& definition, CommandRegistry& commands, QWidget* parent)
     : QToolBar(QString::fromUtf8(definition.title), parent)
@@ -28,7 +15,6 @@ BaseToolBar::BaseToolBar(const ToolBarDefinition& definition, CommandRegistry& c
 {
     setObjectName(QString::fromLatin1(definition.className));
     setIconSize(QSize(16, 15));
-    auto* noToolTip = new NoToolTip(this);
     for (int id : definition.buttons) {
         if (id == 0) {
             addSeparator();
@@ -43,8 +29,6 @@ BaseToolBar::BaseToolBar(const ToolBarDefinition& definition, CommandRegistry& c
         QAction* action = commands.action(id);
         action->setIcon(toolIcon(id));
         addAction(action);
-        if (commandText(id).toolTip.isEmpty())
-            widgetForAction(action)->installEventFilter(noToolTip);
     }
 }
 

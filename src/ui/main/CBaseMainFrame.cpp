@@ -230,7 +230,7 @@ void CBaseMainFrame::buildMenus()
     font->addSeparator();
     addAll(font, {kCommentFont, kDefaultCommentFont});
     addAll(viewMenu_->addMenu(QStringLiteral("Color")), {kBoardColour, kDefaultColour});
-    add(viewMenu_, kStonePictures);
+    addAll(viewMenu_, {kStonePictures, kMarkLastMove});
     viewMenu_->addSeparator();
     QMenu* tools = viewMenu_->addMenu(QStringLiteral("Tool Dialog"));
     addAll(tools, {kConsoleDialog, kNodeInfoDialog, kTagDialog, kReplayDialog});

@@ -33,7 +33,7 @@ const std::unordered_map<int, Entry>& table()
         {kPass, {"Pass", "Pass"}},
         {kGameInfo, {"Game Info...", "Game Info"}},
         {kSaveSubtreeAs, {"", "將subtree儲存至檔案"}},
-        {kAutoSaveOptions, {"", "", ""}},
+        {kAutoSaveOptions, {"", "自動存檔間隔(秒)"}},
         {kFirstRecentFile, {"最近使用的檔案", ""}},
         {kExit, {"結束(&X)", ""}},
         {kAbout, {"關於 Editor(&A)...", ""}},
@@ -60,6 +60,7 @@ const std::unordered_map<int, Entry>& table()
         {kBoardColour, {"Board", ""}},
         {kDefaultColour, {"Default", ""}},
         {kStonePictures, {"Show stone by image", ""}},
+        {kMarkLastMove, {"Mark Last Move", ""}},
         {kConsoleDialog, {"Console Dialog", ""}},
         {kNodeInfoDialog, {"Node Info Dialog", ""}},
         {kTagDialog, {"Tag Dialog", ""}},
@@ -71,6 +72,15 @@ const std::unordered_map<int, Entry>& table()
         {kSearchAllKeywords, {"", "多個關鍵字搜尋時，需全部符合"}},
         {kSearchAnyKeyword, {"", "多個關鍵字搜尋時，只要其中一項符合"}},
         {kCountMatches, {"", "計算符合關鍵字的node數"}},
+        {kSearchBox, {"", "Keywords, or an expression that starts with \":\""}},
+        // Buttons kept in their places on the bars with nothing behind them
+        // (always disabled): the tip says so.
+        {kDebugButton, {"", "Not available"}},
+        {kFindButton1, {"", "Not available"}},
+        {kFindButton2, {"", "Not available"}},
+        {kFindButton3, {"", "Not available"}},
+        {kMctsButton8, {"", "Not available"}},
+        {kMctsButton9, {"", "Not available"}},
         // Move.
         {kFirstMove, {"", "go to first move"}},
         {kMoveUp, {"", "move up"}},
@@ -129,6 +139,7 @@ const std::unordered_map<int, Entry>& table()
         {kSQLiteSavePosition, {"", "Save current position to SQLite DB"}},
         {kSQLiteSaveSubtree, {"", "Save current and children postion to SQLite DB"}},
         {kImportSqlFile, {"", "import sql file"}},
+        {kInitializeJobTables, {"", "Initialize job-level tables"}},
         // Symbols.
         {kExtensionShown, {"", "開啟Extension"}},
         {kTextInput, {"", "輸入文字符號"}},
@@ -158,7 +169,9 @@ const std::unordered_map<int, Entry>& table()
         {kApplyTransform, {"", "儲存盤面到真正的資料結構中"}},
         // Job-level search settings.
         {kBfsSettings, {"", "BFS configuration"}},
-        {kSingleThreadSettings, {"", "", "/nConfigure Single Thread Settings"}},
+        // The resource string reads "/nConfigure Single Thread Settings", a
+        // line break mistyped: the text after it is the tip.
+        {kSingleThreadSettings, {"", "Configure Single Thread Settings"}},
         // Go.
         {kOpenSimulationLog, {"", "Open Go AI log file"}},
         {kInsertOneSimulation, {"", "Insert one move"}},
@@ -199,6 +212,7 @@ const std::unordered_map<int, Entry>& table()
         {kGridRange, {"", "設定顯示棋盤的格線範圍"}},
         {kNumberingMode, {"", "顯示1子棋/K子棋的編號模式"}},
         {kRenumber, {"", "是否從1開始編號棋子"}},
+        {kNumberingBox, {"", "First numbered move (empty: no numbers)"}},
     };
     return entries;
 }

@@ -12,6 +12,7 @@
 #include "ui/main/CommandRegistry.h"
 #include "ui/main/GameInfoCommands.h"
 #include "ui/main/GameSwitcher.h"
+#include "ui/main/PrisonerPane.h"
 #include "ui/main/SearchCommandTarget.h"
 #include "ui/main/SimulationLogCommands.h"
 #include "ui/main/ToolBarDefinitions.h"
@@ -77,6 +78,7 @@ GoMainFrame::GoMainFrame(
     , gameInfoTarget_(std::make_unique<GameInfoCommands>(document, *this))
     , goStatusBar_(new StatusBarGo(this))
     , gameSwitcher_(new GameSwitcher(document, this))
+    , prisonerPane_(std::make_unique<PrisonerPane>(document, *goStatusBar_))
 {
     setObjectName(QStringLiteral("GoMainFrame"));
     setBoardView(boardView_);
@@ -86,7 +88,7 @@ GoMainFrame::GoMainFrame(
     toolDialog(ToolWindow::Console).setContentWidget(new ConsoleWindow);
     tagDialog_ = new TagDialog(document, dialogs);
     toolDialog(ToolWindow::Tag).setContentWidget(tagDialog_);
-    views_ = {boardView_, tabWindow_, treeView_, gameSwitcher_, tagDialog_};
+    views_ = {boardView_, tabWindow_, treeView_, gameSwitcher_, tagDialog_, prisonerPane_.get()};
     // Views first, then the document; the frame and the application come after.
     commands().addTargetFirst(&documentTarget_);
     commands().addTarget(simulationLogTarget_.get());

@@ -18,6 +18,7 @@ class GameInfoCommands;
 class GameSwitcher;
 class GoBoardView;
 class GoTreeView;
+class PrisonerPane;
 class SearchCommandTarget;
 class SimulationLogCommands;
 class StatusBarGo;
@@ -107,6 +108,7 @@ private:
     StatusBarGo* goStatusBar_;
     // Owned by the status bar it sits in.
     GameSwitcher* gameSwitcher_;
+    std::unique_ptr<PrisonerPane> prisonerPane_;
     std::vector<DocumentView*> views_;
     QTimer backupTimer_;
 };

@@ -368,9 +368,44 @@ void drawPicture(QPainter& p, const QString& name)
     }
 }
 
-} // namespace
+// The desktop icon theme's name (freedesktop naming) for the buttons of
+// standard actions.
+const char* themeIconName(int id)
+{
+    switch (id) {
+    case kNew:
+        return "document-new";
+    case kOpen:
+    case kOpenSimulationLog:
+        return "document-open";
+    case kSave:
+        return "document-save";
+    case kReload:
+        return "view-refresh";
+    case kFirstMove:
+        return "go-first";
+    case kPreviousPiece:
+        return "go-previous";
+    case kNextPiece:
+        return "go-next";
+    case kLastMove:
+        return "go-last";
+    case kMoveUp:
+        return "go-up";
+    case kMoveDown:
+        return "go-down";
+    case kDeletePiece:
+        return "edit-delete";
+    case kResumeJobLevel:
+        return "media-playback-start";
+    case kPauseJobLevel:
+        return "media-playback-pause";
+    default:
+        return nullptr;
+    }
+}
 
-QIcon toolIcon(int id)
+QIcon drawnIcon(int id)
 {
     QPixmap pixmap(kWidth, kHeight);
     pixmap.fill(Qt::transparent);
@@ -388,4 +423,12 @@ QIcon toolIcon(int id)
         drawGlyphs(p, glyphs);
     p.end();
     return QIcon(pixmap);
+}
+
+} // namespace
+
+QIcon toolIcon(int id)
+{
+    const char* name = themeIconName(id);
+    return name ? QIcon::fromTheme(QString::fromLatin1(name), drawnIcon(id)) : drawnIcon(id);
 }

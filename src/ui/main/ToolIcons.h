@@ -2,5 +2,8 @@
 
 #include <QIcon>
 
-// The 16 by 15 pixel picture of a tool-bar button, drawn for its command.
+// The picture of a tool-bar button: for standard actions (files, moving
+// through the record, delete, resume and pause) the desktop icon theme's,
+// otherwise, and where the theme has none, a 16 by 15 pixel picture drawn
+// for its command.
 QIcon toolIcon(int id);

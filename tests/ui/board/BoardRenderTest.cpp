@@ -208,6 +208,16 @@ TEST_F(BoardRenderTest, TheLastMoveIsMarkedWhereItShowsNoNumber)
     ASSERT_TRUE(document.executeCommand(kPreviousPiece));
     image = paint();
     EXPECT_GT(inkWidth(image, centre({5, 1}), c, isBlack), c / 3);
+
+    // Switched off, the stone is plain, also for the next view made; the
+    // switch is on again for the tests after this one.
+    ASSERT_TRUE(view->markingLastMove());
+    view->runCommand(kMarkLastMove);
+    EXPECT_EQ(inkWidth(paint(), centre({5, 1}), c, isBlack), 0);
+    EXPECT_FALSE(GoBoardView(document, *this, nullptr).markingLastMove());
+    view->runCommand(kMarkLastMove);
+    EXPECT_TRUE(GoBoardView(document, *this, nullptr).markingLastMove());
+    EXPECT_GT(inkWidth(paint(), centre({5, 1}), c, isBlack), c / 3);
 }
 
 TEST_F(BoardRenderTest, CopyPutsTheBoardSquareOnTheClipboard)

@@ -15,6 +15,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -343,4 +345,67 @@ TEST_F(MainWindowInputTest, GameInfoEditsTheRootsPropertiesInEditMode)
     EXPECT_EQ(readTagValues(root, "PW"), std::vector<std::string> {"Shiro"});
     EXPECT_EQ(frame().statusPaneText(StatusBar::Go, 2), "Black: Kuro 9p");
     EXPECT_TRUE(commands().action(kSave)->isEnabled());
+}
+
+TEST_F(MainWindowInputTest, CapturedStonesInTheStatusBarFollowMovesAndEdits)
+{
+    // White's stone at B9 has one liberty left, at A9; setup stones are no
+    // prisoners.
+    startWith("(;SZ[9]PB[Kuro Tanaka 9p]PW[Shiro Yamada 9p]RE[W+11.5]AB[ca][bb]AW[ba];W[ii])");
+    frame().resize(1024, 768);
+    settle();
+    auto captures = [&] { return frame().statusPaneText(StatusBar::Go, 5); };
+    EXPECT_EQ(captures(), "Captures: Black 0, White 0");
+    // The players, the result and the captures are not cut.
+    const QList<QLabel*> panes = frame().statusBarOf(StatusBar::Go)->findChildren<QLabel*>();
+    ASSERT_GE(panes.size(), 6);
+    for (int k = 2; k < 6; ++k) {
+        SCOPED_TRACE(panes[k]->text().toStdString());
+        EXPECT_TRUE(panes[k]->isVisible());
+        EXPECT_GE(
+            panes[k]->contentsRect().width(), panes[k]->fontMetrics().horizontalAdvance(panes[k]->text()));
+        EXPECT_LE(panes[k]->geometry().right(), frame().statusBarOf(StatusBar::Go)->contentsRect().right());
+    }
+
+    key(Qt::Key_E, Qt::ControlModifier);
+    click({0, 0}, Qt::LeftButton); // Black takes the stone
+    ASSERT_EQ(moveNumber(), 2);
+    EXPECT_EQ(captures(), "Captures: Black 1, White 0");
+    key(Qt::Key_Left);
+    EXPECT_EQ(captures(), "Captures: Black 0, White 0");
+    click({0, 1}, Qt::LeftButton); // a second variation without the capture
+    ASSERT_EQ(moveNumber(), 2);
+    EXPECT_EQ(captures(), "Captures: Black 0, White 0");
+    key(Qt::Key_Up);
+    ASSERT_EQ(asMove(document().current())->x, 0);
+    ASSERT_EQ(asMove(document().current())->y, 0);
+    EXPECT_EQ(captures(), "Captures: Black 1, White 0");
+    key(Qt::Key_Delete);
+    EXPECT_EQ(moveNumber(), 1);
+    EXPECT_EQ(captures(), "Captures: Black 0, White 0");
+}
+
+TEST_F(MainWindowInputTest, TheLastMoveMarkIsASwitchOfTheViewMenuThatIsRemembered)
+{
+    startWith(kShortGame);
+    QAction* item = commands().action(kMarkLastMove);
+    QMenu* view = nullptr;
+    for (QAction* menu : frame().menuBar()->actions())
+        if (menu->text() == QString::fromUtf8("檢視(&V)"))
+            view = menu->menu();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->actions().contains(item));
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_TRUE(item->isChecked()) << "on when nothing was chosen";
+    EXPECT_TRUE(frame().boardView().markingLastMove());
+
+    item->trigger();
+    settle();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(frame().boardView().markingLastMove());
+
+    stop();
+    startWith(kShortGame);
+    EXPECT_FALSE(commands().action(kMarkLastMove)->isChecked());
+    EXPECT_FALSE(frame().boardView().markingLastMove());
 }
