@@ -8,7 +8,9 @@
 #include "ui/dialogs/FrameDialogs.h"
 #include "ui/main/CommandRegistry.h"
 #include "ui/main/CommandTableTarget.h"
+#include "ui/main/DatabaseCommandTarget.h"
 #include "ui/main/GoMainFrame.h"
+#include "ui/main/SearchSettingsCommands.h"
 #include "ui/main/SubtreeCommands.h"
 
 #include <QFile>
@@ -40,8 +42,13 @@ CEditorApp::CEditorApp(std::unique_ptr<FrameDialogs> dialogs, std::function<bool
 CEditorApp::~CEditorApp()
 {
     // A running run is stopped while the window can still show it.
-    if (frame_)
+    if (frame_) {
+        frame_->commands().removeTarget(searchSettings_.get());
+        frame_->commands().removeTarget(databaseCommands_.get());
         frame_->commands().removeTarget(jobLevelTarget_.get());
+    }
+    searchSettings_.reset();
+    databaseCommands_.reset();
     jobLevelTarget_.reset();
     jobLevel_.reset();
     brokerHost_.setFrame(nullptr);
@@ -82,6 +89,11 @@ bool CEditorApp::initInstance(const QStringList& arguments)
         document_, middleware_, eventLoop_, databaseHost_, jobLevelEnvironment_);
     jobLevelTarget_ = std::make_unique<CommandTableTarget>(jobLevel_->commands());
     frame_->commands().addTarget(jobLevelTarget_.get());
+    databaseCommands_
+        = std::make_unique<DatabaseCommandTarget>(*jobLevel_, databaseHost_, *dialogs_, frame_.get());
+    frame_->commands().addTarget(databaseCommands_.get());
+    searchSettings_ = std::make_unique<SearchSettingsCommands>(frame_.get());
+    frame_->commands().addTarget(searchSettings_.get());
     frame_->setRecentFiles(recentFiles_.files());
     QObject::connect(
         frame_.get(), &GoMainFrame::documentTitleChanged, frame_.get(), [this] { noteDocumentPath(); });

@@ -17,8 +17,10 @@
 #include <memory>
 
 class CommandTableTarget;
+class DatabaseCommandTarget;
 class FrameDialogs;
 class GoMainFrame;
+class SearchSettingsCommands;
 class SubtreeCommands;
 
 // The application object: the shared SGF reader and writer, the one
@@ -87,4 +89,6 @@ private:
     // Made once the window exists, gone before it.
     std::unique_ptr<job_level::JobLevelControl> jobLevel_;
     std::unique_ptr<CommandTableTarget> jobLevelTarget_;
+    std::unique_ptr<DatabaseCommandTarget> databaseCommands_;
+    std::unique_ptr<SearchSettingsCommands> searchSettings_;
 };

@@ -1,5 +1,5 @@
 #include "joblevel/CommandIds.h"
-#include "ui/main/AppFixture.h"
+#include "ui/main/JobLevelAppFixture.h"
 #include "ui/tree/GoTreeView.h"
 
 #include <QAbstractItemModel>
@@ -22,42 +22,9 @@ int countItems(QAbstractItemModel& model, const QModelIndex& parent = {})
     return count;
 }
 
-// Black to move on 7 x 7 where White's lower group lives: the search proves
-// the last move a White win after a few dozen jobs.
-std::string forcedRecord()
-{
-    std::string text = "(;GM[1]FF[4]SZ[7]";
-    const int whiteLower[] = {0, 2, 3, 4, 6};
-    auto move = [](char colour, int x, int y) {
-        return std::string(";") + colour + "[" + static_cast<char>('a' + x) + static_cast<char>('a' + y)
-            + "]";
-    };
-    for (int i = 0; i < 12; ++i) {
-        text += i < 7 ? move('B', i, 0) : move('B', i - 7, 1);
-        text += i < 7 ? move('W', i, 5) : move('W', whiteLower[i - 7], 6);
-    }
-    return text + ")";
-}
-
 } // namespace
 
-class JobLevelWindowTest : public AppFixture {
-protected:
-    bool startWithEngine(const QStringList& arguments)
-    {
-        job_level::JobLevelControl::Environment environment;
-        environment.engine = EDITOR_GO_ENGINE;
-        environment.workers = 2;
-        environment.scriptFolder = std::filesystem::path(EDITOR_SOURCE_DIR) / "ini";
-        environment.sqliteFile = folder.path() / "JobLevel.s3db";
-        environment.workFolder = folder.path();
-        environment.progressInterval = std::chrono::milliseconds(100);
-        auto fake = std::make_unique<FakeFrameDialogs>();
-        dialogs = fake.get();
-        app = std::make_unique<CEditorApp>(std::move(fake), tarn::common::initializeSocketLayer, environment);
-        return app->initInstance(QStringList {QStringLiteral("editor")} + arguments);
-    }
-};
+class JobLevelWindowTest : public JobLevelAppFixture { };
 
 TEST_F(JobLevelWindowTest, TheToolBarRunsASearchThatGrowsTheOutlineAndCountsItsJobs)
 {

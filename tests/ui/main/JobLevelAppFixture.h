@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ui/main/AppFixture.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <string>
+
+// The program with local workers running the stand-in engine, its tables in
+// the test's folder.
+class JobLevelAppFixture : public AppFixture {
+protected:
+    bool startWithEngine(const QStringList& arguments = {})
+    {
+        job_level::JobLevelControl::Environment environment;
+        environment.engine = EDITOR_GO_ENGINE;
+        environment.workers = 2;
+        environment.scriptFolder = std::filesystem::path(EDITOR_SOURCE_DIR) / "ini";
+        environment.sqliteFile = folder.path() / "JobLevel.s3db";
+        environment.workFolder = folder.path();
+        environment.progressInterval = std::chrono::milliseconds(100);
+        auto fake = std::make_unique<FakeFrameDialogs>();
+        dialogs = fake.get();
+        app = std::make_unique<CEditorApp>(std::move(fake), tarn::common::initializeSocketLayer, environment);
+        return app->initInstance(QStringList {QStringLiteral("editor")} + arguments);
+    }
+
+    // Lets the events of a run through until it ended (or a generous
+    // safety limit passed); false when it is still running.
+    bool waitForTheRunToEnd()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (app->jobLevel().isRunning() && clock.elapsed() < 300000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        settle();
+        return !app->jobLevel().isRunning();
+    }
+
+    // Black to move on 7 x 7 where White's lower group lives: the search
+    // proves the last move a White win after a few jobs.
+    static std::string forcedRecord()
+    {
+        std::string text = "(;GM[1]FF[4]SZ[7]";
+        const int whiteLower[] = {0, 2, 3, 4, 6};
+        auto move = [](char colour, int x, int y) {
+            return std::string(";") + colour + "[" + static_cast<char>('a' + x) + static_cast<char>('a' + y)
+                + "]";
+        };
+        for (int i = 0; i < 12; ++i) {
+            text += i < 7 ? move('B', i, 0) : move('B', i - 7, 1);
+            text += i < 7 ? move('W', i, 5) : move('W', whiteLower[i - 7], 6);
+        }
+        return text + ")";
+    }
+};
