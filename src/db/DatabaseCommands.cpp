@@ -51,13 +51,15 @@ int DatabaseCommands::openSQLiteDatabase()
         return kNothingTried;
     const std::string path = file->string();
     int code = sqlite_.connect(path, path, path, path, 0);
-    if (code == 0)
+    if (code == 0) {
+        openedSQLiteFile_ = *file;
         host_.showMessage("Database Connection",
             "SQLite database is opened correctly.\nReturn code: " + formatInt(code),
             MessageIcon::Information);
-    else
+    } else {
         host_.showMessage("Database Connection",
             "Can not open database correctly.\nReturn code: " + formatInt(code), MessageIcon::Error);
+    }
     return code;
 }
 

@@ -40,6 +40,8 @@ public:
     int setMySqlSource();
     // "Open SQLite database on localhost": the SQLite code; -1 when cancelled.
     int openSQLiteDatabase();
+    // The file the last successful openSQLiteDatabase opened; empty before.
+    const std::filesystem::path& openedSQLiteFile() const { return openedSQLiteFile_; }
     // "import sql file": runs a chosen script on the MySQL adaptor. Nothing
     // when cancelled, else whether the whole script ran.
     std::optional<bool> importSqlFile(const std::filesystem::path& currentFolder);
@@ -50,4 +52,5 @@ private:
     MySqlAdaptor& mysql_;
     SQLiteAdaptor& sqlite_;
     MySqlIni& settings_;
+    std::filesystem::path openedSQLiteFile_;
 };

@@ -39,6 +39,13 @@ public:
     // Asks for a file to save under, proposing suggestedPath (a file name,
     // usually with the record's folder); nothing when the user cancels.
     virtual std::optional<std::filesystem::path> chooseSaveFile(const std::string& suggestedPath) = 0;
+    // Asks for an existing file to open, starting in folder (the host's
+    // choice when empty); nothing when the user cancels or the host cannot ask.
+    virtual std::optional<std::filesystem::path> chooseOpenFile(
+        const std::string& /*caption*/, const std::filesystem::path& /*folder*/)
+    {
+        return std::nullopt;
+    }
     // The current node changed (the tag tool window follows it).
     virtual void currentNodeChanged(BaseNode* /*node*/) { }
     // Opens the instructions of the search expression language.

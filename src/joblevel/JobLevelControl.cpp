@@ -11,6 +11,7 @@
 #include "db/JobLevelTables.h"
 #include "db/MySqlLoginFields.h"
 #include "document/GoEditorDoc.h"
+#include "document/Preorder.h"
 #include "joblevel/CommandIds.h"
 #include "joblevel/framework/Middleware.h"
 #include "joblevel/framework/TreeLinks.h"
@@ -105,6 +106,30 @@ void JobLevelControl::registerCommands()
     commands_.add(
         CommandId::kResumeJobLevel, [this] { resume(); },
         [this] { return isRunning() && middleware_.mode() == framework::Middleware::kPaused; });
+    commands_.add(
+        CommandId::kStopJobLevel, [this] { interrupt(); }, [this] { return isRunning(); });
+    auto canLoad = [this] {
+        BaseNode* current = document_.current();
+        return !isRunning() && databaseReady() && current && framework::isPositionNode(current);
+    };
+    commands_.add(
+        CommandId::kMySqlLoadChildren, [this] { loadChildren(); }, canLoad);
+    commands_.add(
+        CommandId::kMySqlLoadSubtree, [this] { loadSubtree(); }, canLoad);
+    // The SQLite tables are the same tables: showing the current node again
+    // shows what the views hold.
+    commands_.add(
+        CommandId::kSQLiteLoadSubtree, [this] { document_.goToNode(document_.current(), true, false); },
+        canLoad);
+    commands_.add(
+        CommandId::kSimulateSelection, [this] { simulateSelection(); }, canLoad);
+    commands_.add(
+        CommandId::kSimulateDispatch, [this] { simulateDispatch(); }, canLoad);
+    commands_.add(
+        CommandId::kSimulateJobResults, [this] { simulateResultsFromFile(); }, canLoad);
+    commands_.add(
+        CommandId::kInitializeJobTables, [this] { initializeTables(); },
+        [this] { return !isRunning() && databaseReady(); });
 }
 
 StorageMode JobLevelControl::storageMode() const
@@ -118,6 +143,14 @@ StorageMode JobLevelControl::storageMode() const
 bool JobLevelControl::databaseReady() const
 {
     return storageMode() == StorageMode::SQLite || mysql_.isConnected();
+}
+
+bool JobLevelControl::useSQLiteFile(const std::filesystem::path& file)
+{
+    if (isRunning())
+        return false;
+    sqliteFile_ = file;
+    return true;
 }
 
 bool JobLevelControl::isRunning() const
@@ -145,7 +178,7 @@ GoUctSettings JobLevelControl::searchSettings() const
     return settings;
 }
 
-bool JobLevelControl::prepareStorage(bool inMemory, std::string& error)
+bool JobLevelControl::prepareStorage(std::string& error, bool inMemory, bool flush)
 {
     static const std::filesystem::path kInMemory = ":memory:";
     const StorageMode mode = inMemory ? StorageMode::SQLite : storageMode();
@@ -155,6 +188,8 @@ bool JobLevelControl::prepareStorage(bool inMemory, std::string& error)
                                           : std::filesystem::path());
     if (storage_ && storagePlace_ == place)
         return true;
+    // What the last run left works on the tables that go now.
+    releaseRun();
     storage_.reset();
     storagePlace_.reset();
     StorageSettings settings = storageSettingsFrom(mySqlIni()).value_or(StorageSettings {});
@@ -182,7 +217,8 @@ bool JobLevelControl::prepareStorage(bool inMemory, std::string& error)
         error = "Cannot open the SQLite database " + settings.cacheFile.string() + ".";
         return false;
     }
-    if (!JobLevelTables(*storage).ensureTables()) {
+    JobLevelTables tables(*storage);
+    if (!(flush ? tables.initialiseTables(true, true) : tables.ensureTables())) {
         error = "Cannot create the job-level tables (are the scripts in " + settings.scriptFolder.string()
             + "?).";
         return false;
@@ -216,7 +252,7 @@ bool JobLevelControl::startRun(BaseNode* root, bool replay)
     }
     releaseRun();
     std::string error;
-    if (!prepareStorage(replay, error)) {
+    if (!prepareStorage(error, replay)) {
         showMessage(kRunCaption, error, MessageIcon::Error);
         return false;
     }
@@ -235,12 +271,7 @@ bool JobLevelControl::startRun(BaseNode* root, bool replay)
         search_->integrator().getGameHandler().attach(&adaptor_->parallel());
         algorithm_ = adaptor_.get();
     }
-    auto nodeAdded = [this](MoveNode* node) {
-        document_.notify(UpdateHint {kUpdateNodeAdded, node->up});
-        document_.setModified(true);
-    };
-    static_cast<framework::CommonBfsModules&>(adaptor_ ? adaptor_->parallel() : search_->algorithm())
-        .setNodeAddedCallback(nodeAdded);
+    runAlgorithm().setNodeAddedCallback([this](MoveNode* node) { nodeAdded(node); });
 
     const bool onGrid
         = !replay && environment_.gridReady && environment_.gridReady() && middleware_.jobOperations();
@@ -297,6 +328,170 @@ bool JobLevelControl::startRun(BaseNode* root, bool replay)
     }
     scheduleProgress();
     showProgress();
+    return true;
+}
+
+GoUctSearch* JobLevelControl::prepareSearch(const std::string& caption)
+{
+    std::string error;
+    if (!prepareStorage(error)) {
+        showMessage(caption, error, MessageIcon::Error);
+        return nullptr;
+    }
+    if (!search_)
+        search_ = std::make_unique<GoUctSearch>(*storage_, searchSettings());
+    runAlgorithm().bindHandlers();
+    return search_.get();
+}
+
+framework::CommonBfsModules& JobLevelControl::runAlgorithm()
+{
+    return adaptor_ ? adaptor_->parallel() : search_->algorithm();
+}
+
+bool JobLevelControl::loadChildren()
+{
+    return load(false);
+}
+
+bool JobLevelControl::loadSubtree()
+{
+    return load(true);
+}
+
+bool JobLevelControl::load(bool subtree)
+{
+    static constexpr const char* kCaption = "Load from the job-level tables";
+    BaseNode* node = document_.current();
+    if (isRunning() || !node || !framework::isPositionNode(node))
+        return false;
+    GoUctSearch* search = prepareSearch(kCaption);
+    if (!search)
+        return false;
+    QorHandler& go = search->goHandler();
+    // The whole line, so that the statistics of every edge on it can be read.
+    for (BaseNode* n : framework::lineOfPlay(node)) {
+        if (!go.prepareNode(n)) {
+            showMessage(kCaption, "A move of the line of play has no position key.", MessageIcon::Error);
+            return false;
+        }
+    }
+    auto subtreeSize = [node] {
+        std::size_t size = 0;
+        const BaseNode* last = preorderLast(node);
+        for (const BaseNode* n = node; n; n = n == last ? nullptr : preorderNext(n))
+            ++size;
+        return size;
+    };
+    const std::size_t before = subtreeSize();
+    if (subtree)
+        go.loadSubtree(node, false);
+    else
+        go.loadChildren(node, false);
+    if (subtreeSize() != before)
+        document_.setModified(true);
+    BaseNode* target = node;
+    if (!subtree) {
+        const std::vector<MoveNode*> children = framework::childPositions(node);
+        if (!children.empty())
+            target = children.front();
+    }
+    document_.goToNode(target, true, true);
+    return true;
+}
+
+bool JobLevelControl::initializeTables()
+{
+    static constexpr const char* kCaption = "Initialize job-level tables";
+    // Opening the storage makes the tables it lacks.
+    if (isRunning() || !prepareSearch(kCaption))
+        return false;
+    if (storage_->mode() != StorageMode::SQLite
+        && document_.ask(
+               kCaption, storage_->flushConfirmationText(), MessageButtons::YesNo, MessageIcon::Question)
+            == MessageAnswer::Yes) {
+        // The storage is made again over the flushed database, its cache
+        // empty. The editor's nodes keep their keys; only the rows go.
+        releaseRun();
+        storage_.reset();
+        storagePlace_.reset();
+        std::string error;
+        if (!prepareStorage(error, false, true)) {
+            showMessage(kCaption, error, MessageIcon::Error);
+            return false;
+        }
+    }
+    document_.ask(kCaption, "The job-level tables are ready.\nDB type: " + storage_->describeStorage(),
+        MessageButtons::Ok, MessageIcon::Information);
+    return true;
+}
+
+void JobLevelControl::nodeAdded(MoveNode* node)
+{
+    document_.notify(UpdateHint {kUpdateNodeAdded, node->up});
+    document_.setModified(true);
+}
+
+SimulateBfsAlgorithm* JobLevelControl::prepareSimulator()
+{
+    if (isRunning() || !prepareSearch("ERROR!"))
+        return nullptr;
+    if (!simulator_) {
+        simulator_ = std::make_unique<SimulateBfsAlgorithm>(searchSettings().bfs);
+        simulator_->setIntegrator(&search_->integrator());
+        simulator_->setNodeAddedCallback([this](MoveNode* node) { nodeAdded(node); });
+    }
+    return simulator_.get();
+}
+
+bool JobLevelControl::simulateSelection()
+{
+    SimulateBfsAlgorithm* simulator = prepareSimulator();
+    if (!simulator)
+        return false;
+    BaseNode* selected = simulator->simulateSelection(document_.current());
+    if (!selected) {
+        showMessage("ERROR!", "Selection fail!", MessageIcon::Error);
+        return false;
+    }
+    document_.goToNode(selected, true, false);
+    return true;
+}
+
+bool JobLevelControl::simulateDispatch()
+{
+    SimulateBfsAlgorithm* simulator = prepareSimulator();
+    if (!simulator)
+        return false;
+    BaseNode* current = document_.current();
+    if (!simulator->simulateDispatch(current)) {
+        showMessage("ERROR!", "Dispatch fail!", MessageIcon::Error);
+        return false;
+    }
+    document_.setModified(true);
+    // The node's job mark and trace show.
+    document_.goToNode(current, true, false);
+    return true;
+}
+
+bool JobLevelControl::simulateResultsFromFile()
+{
+    SimulateBfsAlgorithm* simulator = prepareSimulator();
+    if (!simulator)
+        return false;
+    SimulateBfsAlgorithm::FileDialogs dialogs;
+    dialogs.chooseFile = [this]() -> std::optional<std::filesystem::path> {
+        DocumentHost* host = document_.host();
+        return host ? host->chooseOpenFile("Simulate job results in files", environment_.workFolder)
+                    : std::nullopt;
+    };
+    dialogs.show = [this](const std::string& caption, const std::string& text, MessageIcon icon) {
+        document_.ask(caption, text, MessageButtons::Ok, icon);
+    };
+    BaseNode* reached = simulator->simulateResultsFromFile(document_.current(), dialogs);
+    if (!reached)
+        return false;
+    document_.goToNode(reached, true, true);
     return true;
 }
 
@@ -359,6 +554,7 @@ void JobLevelControl::releaseRun()
         interposer_->releaseRun();
     noWorkers_.reset();
     algorithm_ = nullptr;
+    simulator_.reset();
     adaptor_.reset();
     search_.reset();
     runRoot_ = nullptr;
@@ -369,6 +565,7 @@ void JobLevelControl::contentsDeleting()
     interrupt();
     releaseRun();
     setPane(StatusBar::Go, 0, "");
+    setPane(StatusBar::Go, 1, "");
 }
 
 void JobLevelControl::treeLoaded(bool opened)
@@ -412,10 +609,39 @@ void JobLevelControl::offerAutoLogin()
     mysql_.connect(address, ini.username, ini.password, name, *port);
 }
 
-void JobLevelControl::currentNodeChanged(BaseNode* /*node*/, bool refreshViews)
+void JobLevelControl::currentNodeChanged(BaseNode* node, bool refreshViews)
 {
-    if (refreshViews && isRunning())
+    if (!refreshViews)
+        return;
+    if (isRunning())
         showProgress();
+    describeCurrentNode(node);
+}
+
+void JobLevelControl::describeCurrentNode(BaseNode* node)
+{
+    BaseNode* shown = node && node->isBranch() ? node->up : node;
+    if (!shown)
+        return;
+    if (shown->isBranch()) {
+        setPane(StatusBar::Go, 1, "");
+        if (!runRoot_)
+            setPane(StatusBar::Go, 0, "");
+        return;
+    }
+    // Only a search that exists is asked: moving around a record never
+    // opens a database by itself.
+    if (!search_ || !databaseReady() || !storage_)
+        return;
+    framework::CommonBfsModules& algorithm = runAlgorithm();
+    if (algorithm.key(shown) == 0) {
+        setPane(StatusBar::Go, 1, "");
+        return;
+    }
+    std::string text;
+    for (const auto& [label, value] : search_->handler().describeNode(algorithm.edgeInto(shown)))
+        text += (text.empty() ? "" : ", ") + label + ": " + value;
+    setPane(StatusBar::Go, 1, text);
 }
 
 JobLevelControl::Progress JobLevelControl::progress() const

@@ -11,6 +11,7 @@
 #include "grid/MiddlewareEventInterface.h"
 #include "joblevel/GoUctSearch.h"
 #include "joblevel/RunInterposer.h"
+#include "joblevel/SimulateBfsAlgorithm.h"
 #include "joblevel/SingleThreadAdaptor.h"
 #include "joblevel/framework/NodeStatistics.h"
 
@@ -105,7 +106,8 @@ public:
     JobLevelControl(const JobLevelControl&) = delete;
     JobLevelControl& operator=(const JobLevelControl&) = delete;
 
-    // Run JL-MCTS, pause and resume, by their command numbers.
+    // Run JL-MCTS, pause, resume and stop, the loading of the stored tree and
+    // the initialisation of the tables, by their command numbers.
     const DocumentCommands& commands() const { return commands_; }
 
     // Run JL-MCTS at the current node. False, with a message to the user,
@@ -128,8 +130,31 @@ public:
     void pause();
     void resume();
     // Stops the run and withdraws every outstanding job; the run is then
-    // finalised (its statistics written back).
+    // finalised (its statistics written back). The Stop command.
     void interrupt();
+
+    // The stored children of the current node into the editor, best first;
+    // the first of them becomes the current node. False when nothing could
+    // be read (a message says why).
+    bool loadChildren();
+    // The stored tree below the current node into the editor; the current
+    // node stays.
+    bool loadSubtree();
+    // Creates the tables of the next run where they are missing. When a
+    // MySQL server holds them, the user is asked whether to flush (drop and
+    // create anew) the MySQL database; the SQLite cache in front of it is
+    // then made anew too. False when a step failed.
+    bool initializeTables();
+
+    // The dispatch simulator at the current node: a selection without a
+    // job (the selected node becomes the current one), a simulated job at
+    // the current node, and the next block of stored job results (from a
+    // file the host is asked for) applied from the current node on, whose
+    // last node becomes the current one. False, with "Selection fail!" or
+    // "Dispatch fail!" for the first two, when nothing was done.
+    bool simulateSelection();
+    bool simulateDispatch();
+    bool simulateResultsFromFile();
 
     // A run was started and is not finalised yet.
     bool isRunning() const;
@@ -140,6 +165,8 @@ public:
     StorageMode storageMode() const;
     // The SQLite file of the next run in the SQLite mode.
     const std::filesystem::path& sqliteFile() const { return sqliteFile_; }
+    // Makes file the SQLite file of the next run; refused while a run is going.
+    bool useSQLiteFile(const std::filesystem::path& file);
     Progress progress() const;
     BaseNode* runRoot() const { return runRoot_; }
     // The statistics of a move node in the last run's tables (also after the
@@ -181,10 +208,26 @@ private:
     };
 
     // Makes the storage for the next run when it is missing or its place
-    // changed. False with error set when the tables cannot be used.
-    bool prepareStorage(bool inMemory, std::string& error);
+    // changed. False with error set when the tables cannot be used. A new
+    // storage gets the tables it lacks; with inMemory, they live in memory (a
+    // replayed run); with flush, a MySQL database is dropped and its tables
+    // made anew instead.
+    bool prepareStorage(std::string& error, bool inMemory = false, bool flush = false);
     bool startRun(BaseNode* root, bool replay);
     GoUctSettings searchSettings() const;
+    // The search the commands between runs read through: the last run's, or
+    // one made on the next run's tables. Null, with a message under caption,
+    // when the tables cannot be used.
+    GoUctSearch* prepareSearch(const std::string& caption);
+    // The algorithm the Go handler of the search works for.
+    framework::CommonBfsModules& runAlgorithm();
+    bool load(bool subtree);
+    // The simulator on the tables and integrator of the next run.
+    SimulateBfsAlgorithm* prepareSimulator();
+    // The views follow a node a search added.
+    void nodeAdded(MoveNode* node);
+    // The job-level statistics of the current node in the Go status bar.
+    void describeCurrentNode(BaseNode* node);
     void writeRootProperties();
     // Offers to connect to the database a record names.
     void offerAutoLogin();
@@ -208,6 +251,7 @@ private:
     std::unique_ptr<JobLevelStorage> storage_;
     std::unique_ptr<GoUctSearch> search_;
     std::unique_ptr<SingleThreadAdaptor> adaptor_;
+    std::unique_ptr<SimulateBfsAlgorithm> simulator_;
     // The algorithm of the last run: the search's, or the adaptor.
     framework::BfsInterface* algorithm_ = nullptr;
     // What the middleware runs: the algorithm, or the interposer's stand-in.

@@ -55,7 +55,8 @@ bool SimulateBfsAlgorithm::prepareAt(BaseNode* node)
 bool SimulateBfsAlgorithm::dispatch(BaseNode* node)
 {
     const std::uint64_t nodeKey = key(node);
-    if (handler().hasRunningJob(nodeKey)) {
+    // A simulated job marks its node without a running job in the tables.
+    if (handler().hasRunningJob(nodeKey) || node->jobMark) {
         appendComment(node, "ERROR: Dispatch error! Current node is running job.");
         return false;
     }

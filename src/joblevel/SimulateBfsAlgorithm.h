@@ -28,6 +28,7 @@ public:
 
     explicit SimulateBfsAlgorithm(framework::BfsSettings settings);
 
+    // Refused at a node with a running job or a job mark.
     bool dispatch(BaseNode* node) override;
     // Notes "Do delayed expand\r\n" where an extra expansion would go;
     // dispatches nothing.

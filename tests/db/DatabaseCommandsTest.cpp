@@ -122,6 +122,7 @@ TEST_F(DatabaseCommandsTest, OpeningAnSQLiteFileReportsItsCode)
     EXPECT_TRUE(sqlite.isConnected());
     dialogs.file = folder / "missing" / "positions.s3db";
     EXPECT_EQ(commands.openSQLiteDatabase(), 14);
+    EXPECT_EQ(commands.openedSQLiteFile(), folder / "positions.s3db") << "the last file that opened";
     ASSERT_EQ(host.messages.size(), 2u);
     EXPECT_EQ(host.messages[0].caption, "Database Connection");
     EXPECT_EQ(host.messages[0].text, "SQLite database is opened correctly.\nReturn code: 0");

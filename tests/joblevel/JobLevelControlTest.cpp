@@ -154,6 +154,53 @@ TEST_F(ControlFixture, ARunWithNothingConfiguredProvesItsRootAndTheRecordReconne
     EXPECT_TRUE(control->databaseReady());
 }
 
+TEST_F(ControlFixture, TheStoredTreeComesBackIntoARecordThatLacksIt)
+{
+    ASSERT_TRUE(open("forced.sgf", forcedWhiteWinRecord()));
+    BaseNode* root = lastMove(document.root());
+    document.goToNode(root, true, false);
+    ASSERT_TRUE(control->runJobLevel());
+    ASSERT_TRUE(waitForEnd());
+    const std::size_t grown = framework::childPositions(root).size();
+    ASSERT_GT(grown, 0u);
+
+    // The record as it was, without the nodes of the run.
+    host.answers = {MessageAnswer::No};
+    ASSERT_TRUE(document.openDocument(folder.path() / "forced.sgf"));
+    root = lastMove(document.root());
+    document.goToNode(root, true, false);
+    ASSERT_TRUE(framework::childPositions(root).empty());
+    EXPECT_EQ(host.pane(StatusBar::Go, 1), "") << "no search is asked before one is needed";
+    ASSERT_TRUE(control->commands().state(CommandId::kMySqlLoadSubtree).enabled);
+
+    ASSERT_TRUE(control->commands().execute(CommandId::kMySqlLoadSubtree));
+    EXPECT_EQ(document.current(), root) << "the place is kept";
+    EXPECT_EQ(framework::childPositions(root).size(), grown);
+    EXPECT_TRUE(document.isModified());
+    const std::string described = host.pane(StatusBar::Go, 1);
+    EXPECT_NE(described.find("MoveCount: "), std::string::npos) << described;
+    EXPECT_NE(described.find("WinValue: 2"), std::string::npos) << "proven for White: " << described;
+
+    // One level: the best child becomes the current node.
+    host.answers = {MessageAnswer::No};
+    ASSERT_TRUE(document.openDocument(folder.path() / "forced.sgf"));
+    root = lastMove(document.root());
+    document.goToNode(root, true, false);
+    ASSERT_TRUE(control->commands().execute(CommandId::kMySqlLoadChildren));
+    ASSERT_EQ(framework::childPositions(root).size(), grown);
+    EXPECT_EQ(document.current(), framework::childPositions(root).front());
+    EXPECT_NE(host.pane(StatusBar::Go, 1).find("MoveCount: "), std::string::npos);
+
+    // The tables are there: nothing to ask, and the rows stay.
+    host.questions.clear();
+    ASSERT_TRUE(control->initializeTables());
+    ASSERT_EQ(host.questions.size(), 1u) << "no MySQL database to flush";
+    EXPECT_EQ(host.questions[0].text, "The job-level tables are ready.\nDB type: No Cache SQLite in disk");
+    document.goToNode(root, true, false);
+    ASSERT_TRUE(control->loadChildren());
+    EXPECT_EQ(framework::childPositions(root).size(), grown);
+}
+
 TEST_F(ControlFixture, EmptyingTheDocumentMidRunWithdrawsEveryJob)
 {
     // An open middle game: far from proven within the test.
@@ -168,8 +215,10 @@ TEST_F(ControlFixture, EmptyingTheDocumentMidRunWithdrawsEveryJob)
 
     control->pause();
     EXPECT_TRUE(control->commands().state(CommandId::kResumeJobLevel).enabled);
-    control->interrupt();
+    ASSERT_TRUE(control->commands().state(CommandId::kStopJobLevel).enabled);
+    ASSERT_TRUE(control->commands().execute(CommandId::kStopJobLevel));
     EXPECT_FALSE(control->isRunning());
+    EXPECT_FALSE(control->commands().state(CommandId::kStopJobLevel).enabled);
     EXPECT_EQ(middleware.outstandingJobs(), 0u);
     EXPECT_EQ(document.root()->jobMarkCount, 0) << "no job mark is left";
     EXPECT_NE(root->comment.str().find("Total running time is"), std::string::npos) << "finalised";
@@ -185,6 +234,53 @@ TEST_F(ControlFixture, EmptyingTheDocumentMidRunWithdrawsEveryJob)
     for (int i = 0; i < 5; ++i)
         loop.runOnce(100ms);
     EXPECT_EQ(document.root()->down, nullptr);
+}
+
+TEST_F(ControlFixture, TheSimulatorStepsTheSearchByHand)
+{
+    ASSERT_TRUE(open("open.sgf", "(;GM[1]FF[4]SZ[7];B[dd];W[cc];B[ec])"));
+    BaseNode* root = lastMove(document.root());
+    document.goToNode(root, true, false);
+    folder.write("results.txt", "1\r\nW[AA] WR[0.6] CWIN[0] LAST[0]\r\n0\r\n");
+    host.openFiles = {folder.path() / "results.txt"};
+    auto messages = [this] {
+        std::vector<std::string> texts;
+        for (const auto& q : host.questions)
+            texts.push_back(q.caption + "|" + q.text);
+        host.questions.clear();
+        return texts;
+    };
+
+    // A block of one result grows the record by one move and goes there.
+    ASSERT_TRUE(control->commands().state(CommandId::kSimulateJobResults).enabled);
+    ASSERT_TRUE(control->commands().execute(CommandId::kSimulateJobResults));
+    EXPECT_EQ(host.openFileCaptions, std::vector<std::string> {"Simulate job results in files"});
+    BaseNode* child = document.current();
+    ASSERT_NE(child, root);
+    EXPECT_EQ(child->up, root);
+    EXPECT_EQ(static_cast<MoveNode*>(child)->color, 1);
+    EXPECT_EQ(root->jobMarkCount, 0) << "the simulated job was answered";
+    // A block of none changes nothing; then the file is at its end.
+    EXPECT_FALSE(control->simulateResultsFromFile());
+    EXPECT_EQ(document.current(), child);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_FALSE(control->simulateResultsFromFile());
+    EXPECT_EQ(messages(), std::vector<std::string> {"Finish!|End of file!"});
+    EXPECT_FALSE(control->simulateResultsFromFile())
+        << "the next command asks for a file again, and is cancelled";
+    EXPECT_EQ(host.openFileCaptions.size(), 2u);
+
+    // A selection without a job moves to the node a job would go to.
+    ASSERT_TRUE(control->commands().execute(CommandId::kSimulateSelection));
+    BaseNode* selected = document.current();
+    EXPECT_FALSE(selected->jobMark);
+    // A simulated job marks its node; a second one there is refused.
+    ASSERT_TRUE(control->commands().execute(CommandId::kSimulateDispatch));
+    EXPECT_TRUE(selected->jobMark);
+    EXPECT_NE(selected->comment.str().find("Submit job "), std::string::npos) << selected->comment.str();
+    EXPECT_TRUE(messages().empty());
+    EXPECT_FALSE(control->simulateDispatch());
+    EXPECT_EQ(messages(), std::vector<std::string> {"ERROR!|Dispatch fail!"});
 }
 
 struct AutoLoginCase {

@@ -45,6 +45,16 @@ public:
     void beep() override { ++beeps; }
     void setBackupTimer(int seconds) override { timerSeconds = seconds; }
     std::optional<std::filesystem::path> chooseSaveFile(const std::string&) override { return saveFile; }
+    std::optional<std::filesystem::path> chooseOpenFile(
+        const std::string& caption, const std::filesystem::path&) override
+    {
+        openFileCaptions.push_back(caption);
+        if (openFiles.empty())
+            return std::nullopt;
+        std::optional<std::filesystem::path> file = openFiles.front();
+        openFiles.pop_front();
+        return file;
+    }
     void showSearchInstructions() override { ++instructionsShown; }
 
     std::string pane(StatusBar bar, int index) const
@@ -68,5 +78,7 @@ public:
     int beeps = 0;
     int timerSeconds = 0;
     std::optional<std::filesystem::path> saveFile;
+    std::deque<std::optional<std::filesystem::path>> openFiles;
+    std::vector<std::string> openFileCaptions;
     int instructionsShown = 0;
 };

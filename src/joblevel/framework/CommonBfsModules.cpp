@@ -86,9 +86,7 @@ bool CommonBfsModules::initialize(BaseNode* root)
         return false;
     }
     root_ = root;
-    handler_ = &integrator_->getHandler();
-    gameHandler_ = &integrator_->getGameHandler();
-    gameHandler_->attach(this);
+    bindHandlers();
     runningJobs_ = 0;
     jobsSubmitted_ = 0;
     failures_.clear();
@@ -99,6 +97,16 @@ bool CommonBfsModules::initialize(BaseNode* root)
     if (!preparePath())
         return false;
     startTime_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+bool CommonBfsModules::bindHandlers()
+{
+    if (!integrator_)
+        return false;
+    handler_ = &integrator_->getHandler();
+    gameHandler_ = &integrator_->getGameHandler();
+    gameHandler_->attach(this);
     return true;
 }
 

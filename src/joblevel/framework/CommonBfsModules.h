@@ -37,6 +37,10 @@ public:
     BfsSettings& settings() { return settings_; }
 
     bool initialize(BaseNode* root) override;
+    // Takes the handlers from the integrator and serves the game handler, as
+    // initialize does, without touching the tables or starting anything: for
+    // reading the stored tree between runs. False without an integrator.
+    bool bindHandlers();
     bool dispatchOne() override;
     bool onMessage(std::int32_t jobId, BaseNode* node, const std::string& message) override;
     bool isFinished() override;

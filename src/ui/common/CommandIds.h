@@ -113,27 +113,20 @@ constexpr int kAiPkSettings = 32947;
 // The job-level databases.
 constexpr int kMySqlSource = 33020;
 constexpr int kMySqlHasPosition = 33021;
-constexpr int kMySqlLoadChildren = 33022;
-constexpr int kMySqlLoadSubtree = 33023;
 constexpr int kMySqlSavePosition = 33024;
 constexpr int kMySqlSaveSubtree = 33025;
 constexpr int kOpenSQLite = 33027;
 constexpr int kSQLiteHasPosition = 33028;
 constexpr int kSQLiteLoadChildren = 33029;
-constexpr int kSQLiteLoadSubtree = 33030;
 constexpr int kSQLiteSavePosition = 33031;
 constexpr int kSQLiteSaveSubtree = 33032;
 constexpr int kImportSqlFile = 33105;
-constexpr int kInitializeJobTables = 33135;
 // Job-level settings and runs.
 constexpr int kBfsSettings = 33116;
 constexpr int kSingleThreadSettings = 33119;
 constexpr int kMctsSettings = 32933;
 constexpr int kPerformanceSettings = 33074;
 constexpr int kReplayRun = 33018;
-constexpr int kSimulateJobResults = 33117;
-constexpr int kSimulateSelection = 33118;
-constexpr int kSimulateDispatch = 33072;
 constexpr int kMctsButton8 = 33123;
 constexpr int kMctsButton9 = 33073;
 } // namespace CommandId

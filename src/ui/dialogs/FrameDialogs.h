@@ -24,6 +24,11 @@ public:
     virtual std::optional<QString> chooseOpenFile(QWidget* parent) = 0;
     // A Go engine simulation log to open, or nothing when cancelled.
     virtual std::optional<QString> chooseSimulationLog(QWidget* parent) = 0;
+    // Any existing file, starting in folder (the toolkit's choice when
+    // empty), or nothing when cancelled.
+    virtual std::optional<QString> chooseFileIn(
+        QWidget* parent, const QString& caption, const QString& folder)
+        = 0;
     // A file name to save under, or nothing when cancelled.
     virtual std::optional<QString> chooseSaveFile(QWidget* parent, const QString& suggestedName) = 0;
     virtual std::optional<QColor> chooseColour(QWidget* parent, const QColor& initial) = 0;

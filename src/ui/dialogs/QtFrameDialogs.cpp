@@ -94,6 +94,15 @@ std::optional<QString> QtFrameDialogs::chooseSimulationLog(QWidget* parent)
     return path;
 }
 
+std::optional<QString> QtFrameDialogs::chooseFileIn(
+    QWidget* parent, const QString& caption, const QString& folder)
+{
+    QString path = QFileDialog::getOpenFileName(parent, caption, folder, QStringLiteral("All files (*)"));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
 std::optional<QString> QtFrameDialogs::chooseSaveFile(QWidget* parent, const QString& suggestedName)
 {
     QString path = QFileDialog::getSaveFileName(parent, QString(), suggestedName, kSgfFilter);

@@ -10,6 +10,8 @@ public:
     void showText(QWidget* parent, const QString& caption, const QString& text) override;
     std::optional<QString> chooseOpenFile(QWidget* parent) override;
     std::optional<QString> chooseSimulationLog(QWidget* parent) override;
+    std::optional<QString> chooseFileIn(
+        QWidget* parent, const QString& caption, const QString& folder) override;
     std::optional<QString> chooseSaveFile(QWidget* parent, const QString& suggestedName) override;
     std::optional<QColor> chooseColour(QWidget* parent, const QColor& initial) override;
     std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;

@@ -16,7 +16,9 @@
 #include "ui/grid/WorkerManagerWithDialog.h"
 #include "ui/main/CommandRegistry.h"
 #include "ui/main/CommandTableTarget.h"
+#include "ui/main/DatabaseCommandTarget.h"
 #include "ui/main/GoMainFrame.h"
+#include "ui/main/SearchSettingsCommands.h"
 #include "ui/main/SubtreeCommands.h"
 #include "ui/replay/ReplayController.h"
 #include "ui/tools/NodeInformationDialog.h"
@@ -71,9 +73,13 @@ CEditorApp::~CEditorApp()
     if (frame_) {
         frame_->commands().removeTarget(replay_.get());
         frame_->removeDocumentView(nodeInformation_);
+        frame_->commands().removeTarget(searchSettings_.get());
+        frame_->commands().removeTarget(databaseCommands_.get());
         frame_->commands().removeTarget(jobLevelTarget_.get());
     }
     replay_.reset();
+    searchSettings_.reset();
+    databaseCommands_.reset();
     jobLevelTarget_.reset();
     jobLevel_.reset();
     brokerHost_.setFrame(nullptr);
@@ -138,6 +144,11 @@ bool CEditorApp::initInstance(const QStringList& arguments)
         [this](std::int32_t jobId, std::int32_t state) { jobCommands_->jobStateChanged(jobId, state); });
     brokerHost_.setJobMessageSink(
         [this](std::int32_t jobId, const std::string& message) { jobCommands_->jobMessage(jobId, message); });
+    databaseCommands_
+        = std::make_unique<DatabaseCommandTarget>(*jobLevel_, databaseHost_, *dialogs_, frame_.get());
+    frame_->commands().addTarget(databaseCommands_.get());
+    searchSettings_ = std::make_unique<SearchSettingsCommands>(frame_.get());
+    frame_->commands().addTarget(searchSettings_.get());
     frame_->setRecentFiles(recentFiles_.files());
     QObject::connect(
         frame_.get(), &GoMainFrame::documentTitleChanged, frame_.get(), [this] { noteDocumentPath(); });

@@ -17,6 +17,7 @@
 #include <memory>
 
 class CommandTableTarget;
+class DatabaseCommandTarget;
 class FrameDialogs;
 class GoMainFrame;
 class NodeInformationDialog;
@@ -25,6 +26,7 @@ class GridLogin;
 class JobCommandManagerDialog;
 class JobManagerWithDialog;
 class PasswordKeyring;
+class SearchSettingsCommands;
 class SubtreeCommands;
 class WorkerManagerWithDialog;
 
@@ -115,4 +117,6 @@ private:
     NodeInformationDialog* nodeInformation_ = nullptr;
     std::unique_ptr<ReplayController> replay_;
     std::unique_ptr<JobCommandManagerDialog> jobCommands_;
+    std::unique_ptr<DatabaseCommandTarget> databaseCommands_;
+    std::unique_ptr<SearchSettingsCommands> searchSettings_;
 };

@@ -121,6 +121,7 @@ const std::unordered_map<int, Entry>& table()
         {kGridCommandLine, {"", "TARN command line interface"}},
         {kResumeJobLevel, {"", "Resume job-level"}},
         {kPauseJobLevel, {"", "Pause job-level"}},
+        {kStopJobLevel, {"", "Stop job-level"}},
         // AI PK, relocation.
         {kStartAiPk, {"", "Start AI PK"}},
         {kAiPkSettings, {"", "AI PK configuration"}},

@@ -213,6 +213,16 @@ std::optional<std::filesystem::path> GoMainFrame::chooseSaveFile(const std::stri
     return toPath(*chosen);
 }
 
+std::optional<std::filesystem::path> GoMainFrame::chooseOpenFile(
+    const std::string& caption, const std::filesystem::path& folder)
+{
+    auto chosen = frameDialogs().chooseFileIn(
+        this, QString::fromStdString(caption), QFile::decodeName(QByteArray::fromStdString(folder.string())));
+    if (!chosen)
+        return std::nullopt;
+    return toPath(*chosen);
+}
+
 void GoMainFrame::currentNodeChanged(BaseNode* node)
 {
     const std::vector<DocumentView*> views = views_;

@@ -64,6 +64,8 @@ public:
     void beep() override;
     void setBackupTimer(int seconds) override;
     std::optional<std::filesystem::path> chooseSaveFile(const std::string& suggestedName) override;
+    std::optional<std::filesystem::path> chooseOpenFile(
+        const std::string& caption, const std::filesystem::path& folder) override;
     void currentNodeChanged(BaseNode* node) override;
     void showSearchInstructions() override;
 

@@ -29,7 +29,7 @@ const std::vector<ToolBarDefinition>& baseToolBarDefinitions()
         {"ToolBarGrid", "Grid", "Grid", "Move Group",
             {kConnectGrid, 0, kShowWorkers, kShowJobs, kAbortJobs, kShowCrashedJob, kLoginGrid,
                 kFindChildWithJob, kFindSiblingWithJob, kGridSettings, kGridCommandLine, kResumeJobLevel,
-                kPauseJobLevel},
+                kPauseJobLevel, kStopJobLevel},
             {}},
         {"ToolBarAiPk", "AI PK", "AIpk", "Move Group", {kStartAiPk, kAiPkSettings}, {}},
         {"ToolBarRelocation", "Relocation", "Relocation", "Bar Group", {kRedockBars}, {}},

@@ -87,6 +87,7 @@ const std::unordered_map<int, IconPicture>& pictures()
         {kGridCommandLine, {">_", kGridTint}},
         {kResumeJobLevel, {">", kGridTint}},
         {kPauseJobLevel, {"||", kGridTint}},
+        {kStopJobLevel, {"[]", kGridTint}},
         {kStartAiPk, {"PK", kGridTint}},
         {kAiPkSettings, {"@gear", kGridTint}},
         {kRedockBars, {"@bars", kFileTint}},

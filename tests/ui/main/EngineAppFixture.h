@@ -10,7 +10,7 @@
 // and logs in the temporary folder.
 class EngineAppFixture : public AppFixture {
 protected:
-    bool startWithEngine(const QStringList& arguments)
+    bool startWithEngine(const QStringList& arguments = {})
     {
         job_level::JobLevelControl::Environment environment;
         environment.engine = EDITOR_GO_ENGINE;
@@ -37,6 +37,15 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         }
         return true;
+    }
+
+    // Lets the events of a run through until it ended (or the same safety
+    // limit passed); false when it is still running.
+    bool waitForTheRunToEnd()
+    {
+        waitFor([this] { return !app->jobLevel().isRunning(); });
+        settle();
+        return !app->jobLevel().isRunning();
     }
 
     // Black to move on 7 x 7 where White's lower group lives: the search

@@ -25,6 +25,11 @@ public:
     }
     std::optional<QString> chooseOpenFile(QWidget*) override { return take(openFiles); }
     std::optional<QString> chooseSimulationLog(QWidget*) override { return take(simulationLogs); }
+    std::optional<QString> chooseFileIn(QWidget*, const QString& caption, const QString& folder) override
+    {
+        fileChoosers.push_back((caption + " in " + folder).toStdString());
+        return take(files);
+    }
     std::optional<QString> chooseSaveFile(QWidget*, const QString& suggested) override
     {
         suggestedSaveFiles.push_back(suggested);
@@ -45,6 +50,8 @@ public:
     std::vector<std::string> questions;
     std::deque<std::optional<QString>> openFiles;
     std::deque<std::optional<QString>> simulationLogs;
+    std::deque<std::optional<QString>> files;
+    std::vector<std::string> fileChoosers;
     std::deque<std::optional<QString>> saveFiles;
     std::vector<QString> suggestedSaveFiles;
     std::deque<std::optional<QColor>> colours;
