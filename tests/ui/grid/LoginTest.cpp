@@ -1,6 +1,7 @@
 // Login with "Remember me": the user name in the per-user store, the
 // password only in the keyring, never in clear.
 #include "config/BrokerIni.h"
+#include "support/ListeningPort.h"
 #include "ui/common/CommandIds.h"
 #include "ui/grid/LoginDialog.h"
 #include "ui/grid/PasswordKeyring.h"
@@ -13,11 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
-#include <arpa/inet.h>
 #include <map>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -46,29 +43,6 @@ public:
 private:
     std::map<QString, QString>& store_;
     bool reachable_;
-};
-
-// A loopback port that takes connections, so the program is connected.
-class ListeningPort {
-public:
-    ListeningPort()
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(fd_, 4);
-        socklen_t length = sizeof address;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~ListeningPort() { ::close(fd_); }
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
 };
 
 const QString kPassword = QStringLiteral("s3cret-Pa55");
