@@ -115,33 +115,37 @@ int SQLiteAdaptor::execute(const std::string& sql)
     return code;
 }
 
-int SQLiteAdaptor::bindValues(sqlite3_stmt* statement, std::span<const SqlValue> values, bool keepTexts)
+int SQLiteAdaptor::bindValues(sqlite3_stmt* statement, std::span<const SqlValue> values)
 {
     if (static_cast<std::size_t>(sqlite3_bind_parameter_count(statement)) != values.size())
         return SQLITE_RANGE;
-    // Texts that outlive the statement's run need no copy.
-    const sqlite3_destructor_type texts = keepTexts ? SQLITE_TRANSIENT : SQLITE_STATIC;
+    // Every text goes into boundTexts_, which stays as it is until the next
+    // statement is bound: the statement runs on its texts without copies.
+    // Room for all of them first, so that appending never moves them.
+    constexpr std::size_t kKeyDigits = 20;
+    std::size_t room = 0;
+    for (const SqlValue& value : values)
+        room += value.kind() == SqlValue::Kind::Key ? kKeyDigits : value.textValue().size();
+    boundTexts_.clear();
+    boundTexts_.reserve(room);
     int index = 0;
     for (const SqlValue& value : values) {
         ++index;
         int code = SQLITE_OK;
-        switch (value.kind()) {
-        case SqlValue::Kind::Integer:
+        if (value.kind() == SqlValue::Kind::Integer) {
             code = sqlite3_bind_int64(statement, index, value.integerValue());
-            break;
-        case SqlValue::Kind::Key: {
-            // The key columns hold decimal texts.
-            char digits[24];
-            const auto end = std::to_chars(digits, digits + sizeof digits, value.keyValue()).ptr;
-            code = sqlite3_bind_text(
-                statement, index, digits, static_cast<int>(end - digits), SQLITE_TRANSIENT);
-            break;
-        }
-        case SqlValue::Kind::Number:
-        case SqlValue::Kind::Text:
-            code = sqlite3_bind_text(statement, index, value.textValue().data(),
-                static_cast<int>(value.textValue().size()), texts);
-            break;
+        } else {
+            const std::size_t start = boundTexts_.size();
+            if (value.kind() == SqlValue::Kind::Key) {
+                // The key columns hold decimal texts.
+                char digits[kKeyDigits];
+                const auto end = std::to_chars(digits, digits + sizeof digits, value.keyValue()).ptr;
+                boundTexts_.append(digits, end);
+            } else {
+                boundTexts_ += value.textValue();
+            }
+            code = sqlite3_bind_text(statement, index, boundTexts_.data() + start,
+                static_cast<int>(boundTexts_.size() - start), SQLITE_STATIC);
         }
         if (code != SQLITE_OK)
             return code;
@@ -159,7 +163,7 @@ int SQLiteAdaptor::runBound(const std::string& sql, std::span<const SqlValue> va
     sqlite3_stmt* statement = connection_.keptStatement(sql, code);
     if (statement) {
         connection_.borrowStatement(statement);
-        code = bindValues(statement, values, returnsRows);
+        code = bindValues(statement, values);
     }
     if (statement && code == SQLITE_OK && !returnsRows) {
         do
@@ -169,8 +173,6 @@ int SQLiteAdaptor::runBound(const std::string& sql, std::span<const SqlValue> va
             code = SQLITE_OK;
             affectedRows_ = static_cast<std::uint64_t>(sqlite3_changes64(connection_.database()));
         }
-        // The texts were not copied.
-        sqlite3_clear_bindings(statement);
     }
     if (code != SQLITE_OK || !returnsRows)
         connection_.releaseCurrent();
@@ -236,10 +238,11 @@ std::uint64_t SQLiteAdaptor::getUInt64(int column) const
 {
     if (isNull(column))
         return 0;
-    std::string text = getString(column);
+    const std::string_view text = columnText(column);
     std::optional<std::uint64_t> value = parseUnsigned(text);
     if (!value)
-        debugConsole() << "SQLite column " << column << " is not an unsigned number: \"" << text << "\"\r\n";
+        debugConsole() << "SQLite column " << column << " is not an unsigned number: \"" << std::string(text)
+                       << "\"\r\n";
     return value.value_or(0);
 }
 
@@ -248,15 +251,20 @@ double SQLiteAdaptor::getDouble(int column) const
     return hasColumn(column) ? sqlite3_column_double(connection_.current(), column) : 0.0;
 }
 
-std::string SQLiteAdaptor::getString(int column) const
+std::string_view SQLiteAdaptor::columnText(int column) const
 {
     if (!hasColumn(column))
         return {};
     const unsigned char* text = sqlite3_column_text(connection_.current(), column);
     if (!text)
         return {};
-    return std::string(reinterpret_cast<const char*>(text),
-        static_cast<std::size_t>(sqlite3_column_bytes(connection_.current(), column)));
+    return {reinterpret_cast<const char*>(text),
+        static_cast<std::size_t>(sqlite3_column_bytes(connection_.current(), column))};
+}
+
+std::string SQLiteAdaptor::getString(int column) const
+{
+    return std::string(columnText(column));
 }
 
 void SQLiteAdaptor::freeResult()

@@ -51,14 +51,16 @@ protected:
     int runBound(const std::string& sql, std::span<const SqlValue> values, bool returnsRows) override;
 
 private:
-    // keepTexts: the texts are copied, as the statement runs on after the
-    // values are gone.
-    int bindValues(sqlite3_stmt* statement, std::span<const SqlValue> values, bool keepTexts);
+    int bindValues(sqlite3_stmt* statement, std::span<const SqlValue> values);
     int bindCall(const std::string& sql);
     int defineProcedure(const std::string& sql);
     bool hasColumn(int column) const;
+    // The column's text in the current row, valid until the cursor moves.
+    std::string_view columnText(int column) const;
 
     SQLiteConnection connection_;
     int lastCode_ = 0;
     std::uint64_t affectedRows_ = 0;
+    // The texts bound to the statement that ran last (see bindValues).
+    std::string boundTexts_;
 };

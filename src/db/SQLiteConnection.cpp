@@ -41,7 +41,9 @@ SQLiteConnection::~SQLiteConnection()
 int SQLiteConnection::open(const std::string& file)
 {
     close();
-    int code = sqlite3_open_v2(file.c_str(), &database_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A connection is used by one thread at a time: it needs no lock of its own.
+    int code = sqlite3_open_v2(
+        file.c_str(), &database_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code == SQLITE_OK) {
         for (const char* pragma : isInMemory(file) ? kMemoryPragmas : kFilePragmas) {
             code = sqlite3_exec(database_, pragma, nullptr, nullptr, nullptr);
