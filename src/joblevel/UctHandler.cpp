@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <optional>
 
 namespace job_level {
 
@@ -57,6 +57,8 @@ void UctHandler::onPathUpdate(const std::vector<PathEdge>& path, bool dispatched
     if (path.empty())
         return;
     DatabaseAdaptor& target = adaptor();
+    if (dispatched && countVisitsWithScores(target, path))
+        return;
     if (dispatched) {
         std::vector<SqlValue> values;
         const std::string condition = edgeCondition(path, values);
@@ -96,10 +98,7 @@ void UctHandler::onPathUpdate(const std::vector<PathEdge>& path, bool dispatched
                 values, edges->size());
         }
     }
-    std::vector<std::uint64_t> parents;
-    for (const PathEdge& edge : path)
-        parents.push_back(edge.from);
-    recomputeScores(target, parents);
+    recomputeScores(target, parentsOf(path));
 }
 
 void UctHandler::recomputeScores(const std::vector<std::uint64_t>& positions)
@@ -109,74 +108,127 @@ void UctHandler::recomputeScores(const std::vector<std::uint64_t>& positions)
 
 void UctHandler::recomputeScores(DatabaseAdaptor& target, std::vector<std::uint64_t> positions)
 {
+    std::vector<Score> scores;
+    std::vector<Score> visited;
+    changedScores(readChildren(target, std::move(positions)), scores, visited);
+    writeScores(target, scores, "");
+}
+
+bool UctHandler::countVisitsWithScores(DatabaseAdaptor& target, const std::vector<PathEdge>& path)
+{
+    std::vector<ScoredEdge> edges = readChildren(target, parentsOf(path));
+    for (const PathEdge& edge : path) {
+        auto row = std::lower_bound(edges.begin(), edges.end(), std::pair {edge.from, edge.to},
+            [](const ScoredEdge& e, const std::pair<std::uint64_t, std::uint64_t>& wanted) {
+                return std::pair {e.parent, e.child} < wanted;
+            });
+        // An edge that is not stored, or that the path passes twice, is
+        // counted by its keys as the statement finds it.
+        if (row == edges.end() || row->parent != edge.from || row->child != edge.to || row->onPath)
+            return false;
+        row->onPath = true;
+        ++row->visits;
+    }
+    std::vector<Score> scores;
+    std::vector<Score> visited;
+    changedScores(edges, scores, visited);
+    writeScores(target, scores, "");
+    writeScores(target, visited, "MoveCount = MoveCount + 1, JobCount = JobCount + 1, ");
+    return true;
+}
+
+std::vector<std::uint64_t> UctHandler::parentsOf(const std::vector<PathEdge>& path)
+{
+    std::vector<std::uint64_t> parents;
+    for (const PathEdge& edge : path)
+        parents.push_back(edge.from);
+    return parents;
+}
+
+std::vector<UctHandler::ScoredEdge> UctHandler::readChildren(
+    DatabaseAdaptor& target, std::vector<std::uint64_t> positions)
+{
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    std::vector<ScoredEdge> edges;
     if (positions.empty())
-        return;
+        return edges;
     std::vector<SqlValue> keys;
     std::string marks;
     for (std::uint64_t key : positions) {
         marks += marks.empty() ? "?" : ",?";
         keys.push_back(SqlValue::key(key));
     }
-    struct Edge {
-        std::int64_t id;
-        double winRate;
-        int visits;
-        // The score as it is stored; empty when there is none.
-        std::string stored;
-    };
-    std::map<std::uint64_t, std::vector<Edge>> children;
-    if (target.queryBound(
-            fillStatement(
-                "SELECT FromHashkey, MoveId, WinRate, MoveCount, UcbScore FROM %s WHERE FromHashkey "
-                "IN (%s);",
-                {target.movesTable(), marks}),
+    if (target.queryBound(fillStatement("SELECT FromHashkey, ToHashkey, MoveId, WinRate, MoveCount, UcbScore "
+                                        "FROM %s WHERE FromHashkey IN (%s);",
+                              {target.movesTable(), marks}),
             keys)
         == 0) {
         while (target.fetchRow())
-            children[target.getUInt64(0)].push_back(Edge {target.getInt64(1), target.getDouble(2),
-                target.getInt(3), target.isNull(4) ? std::string() : decimal(target.getDouble(4))});
+            edges.push_back(ScoredEdge {target.getUInt64(0), target.getUInt64(1), target.getInt64(2),
+                target.getDouble(3), target.getInt(4),
+                target.isNull(5) ? std::nullopt : std::optional<double>(target.getDouble(5))});
     }
     target.freeResult();
-    // Scores are stored as their six-decimal texts, so an edge whose text
-    // is the stored one keeps its row as it is. That spares the unvisited
-    // edges and, after an answer, every edge whose parent's visits stayed.
-    std::vector<std::pair<std::int64_t, std::string>> changed;
-    for (const auto& [parent, edges] : children) {
+    std::sort(edges.begin(), edges.end(), [](const ScoredEdge& a, const ScoredEdge& b) {
+        return std::pair {a.parent, a.child} < std::pair {b.parent, b.child};
+    });
+    return edges;
+}
+
+void UctHandler::changedScores(
+    const std::vector<ScoredEdge>& edges, std::vector<Score>& changed, std::vector<Score>& visited) const
+{
+    for (auto first = edges.begin(); first != edges.end();) {
+        const auto last = std::find_if(
+            first, edges.end(), [&](const ScoredEdge& edge) { return edge.parent != first->parent; });
         long long total = 0;
-        for (const Edge& edge : edges)
-            total += std::max(edge.visits, 0);
+        for (auto edge = first; edge != last; ++edge)
+            total += std::max(edge->visits, 0);
         const double logTotal = total > 1 ? std::log(static_cast<double>(total)) : 0.0;
-        for (const Edge& edge : edges) {
-            const double score = edge.visits > 0
-                ? edge.winRate + uctConstant_ * std::sqrt(logTotal / edge.visits)
+        for (auto edge = first; edge != last; ++edge) {
+            const double score = edge->visits > 0
+                ? edge->winRate + uctConstant_ * std::sqrt(logTotal / edge->visits)
                 : kUnvisitedScore;
+            // Scores are stored as their six-decimal texts, so an edge whose
+            // text is the stored one keeps its row as it is. That spares the
+            // unvisited edges and, after an answer, every edge whose parent's
+            // visits stayed. A score this far from the stored one has another
+            // text without writing the stored one out; an edge the path
+            // passes is written anyway, with its visit.
             std::string text = decimal(score);
-            if (text != edge.stored)
-                changed.emplace_back(edge.id, std::move(text));
+            if (edge->onPath)
+                visited.push_back({edge->id, std::move(text)});
+            else if (!edge->stored || std::abs(*edge->stored - score) > 1e-5
+                || text != decimal(*edge->stored))
+                changed.push_back({edge->id, std::move(text)});
         }
+        first = last;
     }
+}
+
+void UctHandler::writeScores(DatabaseAdaptor& target, const std::vector<Score>& scores, const char* alsoSet)
+{
     // An engine that keeps prepared statements gets them in batches of a
     // few sizes; others get one statement.
-    const std::size_t batch = target.keepsPreparedStatements() ? kScoreBatch : changed.size();
-    for (std::size_t first = 0; first < changed.size(); first += batch) {
-        const std::size_t count = std::min(batch, changed.size() - first);
+    const std::size_t batch = target.keepsPreparedStatements() ? kScoreBatch : scores.size();
+    for (std::size_t first = 0; first < scores.size(); first += batch) {
+        const std::size_t count = std::min(batch, scores.size() - first);
         std::vector<SqlValue> values;
         std::string cases;
         std::string ids;
         for (std::size_t i = first; i < first + count; ++i) {
             cases += "WHEN ? THEN ? ";
-            values.push_back(SqlValue::integer(changed[i].first));
-            values.push_back(SqlValue::text(changed[i].second));
+            values.push_back(SqlValue::integer(scores[i].id));
+            values.push_back(SqlValue::text(scores[i].text));
         }
         for (std::size_t i = first; i < first + count; ++i) {
             ids += i == first ? "?" : ",?";
-            values.push_back(SqlValue::integer(changed[i].first));
+            values.push_back(SqlValue::integer(scores[i].id));
         }
         write(target,
-            fillStatement("UPDATE %s SET UcbScore = CASE MoveId %s END WHERE MoveId IN (%s);",
-                {target.movesTable(), cases, ids}),
+            fillStatement("UPDATE %s SET %sUcbScore = CASE MoveId %s END WHERE MoveId IN (%s);",
+                {target.movesTable(), alsoSet, cases, ids}),
             values, count);
     }
 }

@@ -3,6 +3,10 @@
 #include "db/AlgorithmField.h"
 #include "joblevel/framework/BfsHandler.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace job_level {
 
 // The statistics of job-level Monte-Carlo tree search. Every edge keeps
@@ -35,10 +39,44 @@ public:
 
 private:
     // The most scores one statement rewrites on an engine that keeps its
-    // statements prepared: one prepared text per batch size.
-    static constexpr std::size_t kScoreBatch = 64;
+    // statements prepared: one prepared text per batch size. A longer
+    // CASE costs more on every row it rewrites.
+    static constexpr std::size_t kScoreBatch = 32;
+
+    // A child edge of a position as the scores need it.
+    struct ScoredEdge {
+        std::uint64_t parent = 0;
+        std::uint64_t child = 0;
+        std::int64_t id = 0;
+        double winRate = 0;
+        int visits = 0;
+        // Nothing when no score is stored.
+        std::optional<double> stored;
+        // A dispatched job's path passes it: its visit is written with its score.
+        bool onPath = false;
+    };
+    // The score text an edge gets.
+    struct Score {
+        std::int64_t id = 0;
+        std::string text;
+    };
 
     void recomputeScores(DatabaseAdaptor& target, std::vector<std::uint64_t> positions);
+    // A dispatched job's visit of every edge of the path written together
+    // with the scores it changes, from one read of the siblings. False, with
+    // nothing written, when an edge of the path is not stored or is passed
+    // twice.
+    bool countVisitsWithScores(DatabaseAdaptor& target, const std::vector<framework::PathEdge>& path);
+    static std::vector<std::uint64_t> parentsOf(const std::vector<framework::PathEdge>& path);
+    // The children of the positions, ordered by parent and child key.
+    static std::vector<ScoredEdge> readChildren(
+        DatabaseAdaptor& target, std::vector<std::uint64_t> positions);
+    // The scores that differ from the stored ones (changed) and those of the
+    // edges on a path (visited, all of them).
+    void changedScores(
+        const std::vector<ScoredEdge>& edges, std::vector<Score>& changed, std::vector<Score>& visited) const;
+    // alsoSet: further assignments of the statement, each followed by ", ".
+    void writeScores(DatabaseAdaptor& target, const std::vector<Score>& scores, const char* alsoSet);
     bool resetBusyFlags(DatabaseAdaptor& target);
 
     double uctConstant_;
