@@ -57,7 +57,7 @@ void UctHandler::onPathUpdate(const std::vector<PathEdge>& path, bool dispatched
     if (path.empty())
         return;
     DatabaseAdaptor& target = adaptor();
-    if (dispatched && countVisitsWithScores(target, path))
+    if (dispatched ? countVisitsWithScores(target, path) : countResultWithScores(target, path))
         return;
     if (dispatched) {
         std::vector<SqlValue> values;
@@ -114,20 +114,35 @@ void UctHandler::recomputeScores(DatabaseAdaptor& target, std::vector<std::uint6
     writeScores(target, scores, "");
 }
 
-bool UctHandler::countVisitsWithScores(DatabaseAdaptor& target, const std::vector<PathEdge>& path)
+std::optional<std::vector<std::size_t>> UctHandler::locatePath(
+    const std::vector<ScoredEdge>& edges, const std::vector<PathEdge>& path)
 {
-    std::vector<ScoredEdge> edges = readChildren(target, parentsOf(path));
+    std::vector<std::size_t> rows;
     for (const PathEdge& edge : path) {
         auto row = std::lower_bound(edges.begin(), edges.end(), std::pair {edge.from, edge.to},
             [](const ScoredEdge& e, const std::pair<std::uint64_t, std::uint64_t>& wanted) {
                 return std::pair {e.parent, e.child} < wanted;
             });
-        // An edge that is not stored, or that the path passes twice, is
-        // counted by its keys as the statement finds it.
-        if (row == edges.end() || row->parent != edge.from || row->child != edge.to || row->onPath)
-            return false;
-        row->onPath = true;
-        ++row->visits;
+        if (row == edges.end() || row->parent != edge.from || row->child != edge.to)
+            return std::nullopt;
+        rows.push_back(static_cast<std::size_t>(row - edges.begin()));
+    }
+    std::vector<std::size_t> distinct = rows;
+    std::sort(distinct.begin(), distinct.end());
+    if (std::adjacent_find(distinct.begin(), distinct.end()) != distinct.end())
+        return std::nullopt;
+    return rows;
+}
+
+bool UctHandler::countVisitsWithScores(DatabaseAdaptor& target, const std::vector<PathEdge>& path)
+{
+    std::vector<ScoredEdge> edges = readChildren(target, parentsOf(path));
+    const std::optional<std::vector<std::size_t>> rows = locatePath(edges, path);
+    if (!rows)
+        return false;
+    for (std::size_t row : *rows) {
+        edges[row].onPath = true;
+        ++edges[row].visits;
     }
     std::vector<Score> scores;
     std::vector<Score> visited;
@@ -135,6 +150,71 @@ bool UctHandler::countVisitsWithScores(DatabaseAdaptor& target, const std::vecto
     writeScores(target, scores, "");
     writeScores(target, visited, "MoveCount = MoveCount + 1, JobCount = JobCount + 1, ");
     return true;
+}
+
+bool UctHandler::countResultWithScores(DatabaseAdaptor& target, const std::vector<PathEdge>& path)
+{
+    std::vector<ScoredEdge> edges = readChildren(target, parentsOf(path));
+    const std::optional<std::vector<std::size_t>> rows = locatePath(edges, path);
+    if (!rows)
+        return false;
+    const double value = std::clamp(edges[rows->front()].winRate, 0.0, 1.0);
+    // The result counts for the leaf's mover on the edges of that colour and
+    // for the other player on the rest.
+    std::vector<std::int64_t> same;
+    std::vector<std::int64_t> other;
+    for (std::size_t i = 0; i < path.size(); ++i)
+        (path[i].colour == path.front().colour ? same : other).push_back(edges[(*rows)[i]].id);
+    for (const auto& [ids, v] : {std::pair {&same, value}, std::pair {&other, 1 - value}}) {
+        if (ids->empty())
+            continue;
+        std::vector<SqlValue> values {SqlValue::number(decimal(v)), SqlValue::number(decimal(v * v))};
+        const std::string marks = idMarks(*ids, values);
+        write(target,
+            fillStatement("UPDATE %s SET JobCount = JobCount - 1, WinRate = CASE WHEN MoveCount > 0 THEN "
+                          "(WinRate * (MoveCount - 1) + ? ) / MoveCount ELSE WinRate END, WinRateSquareSum "
+                          "= WinRateSquareSum + ? WHERE MoveId IN (%s);",
+                {target.movesTable(), marks}),
+            values, ids->size());
+    }
+    // The path's new win rates as the engine computed them; the visits, and
+    // with them the other edges' scores, stay.
+    std::vector<std::pair<std::int64_t, std::size_t>> byId;
+    for (std::size_t row : *rows)
+        byId.emplace_back(edges[row].id, row);
+    std::sort(byId.begin(), byId.end());
+    std::vector<SqlValue> values;
+    std::vector<std::int64_t> ids;
+    for (const auto& [id, row] : byId)
+        ids.push_back(id);
+    const std::string marks = idMarks(ids, values);
+    if (target.queryBound(fillStatement("SELECT MoveId, WinRate FROM %s WHERE MoveId IN (%s);",
+                              {target.movesTable(), marks}),
+            values)
+        == 0) {
+        while (target.fetchRow()) {
+            auto found
+                = std::lower_bound(byId.begin(), byId.end(), std::pair {target.getInt64(0), std::size_t {0}});
+            if (found != byId.end() && found->first == target.getInt64(0))
+                edges[found->second].winRate = target.getDouble(1);
+        }
+    }
+    target.freeResult();
+    std::vector<Score> scores;
+    std::vector<Score> visited;
+    changedScores(edges, scores, visited);
+    writeScores(target, scores, "");
+    return true;
+}
+
+std::string UctHandler::idMarks(const std::vector<std::int64_t>& ids, std::vector<SqlValue>& values)
+{
+    std::string marks;
+    for (std::int64_t id : ids) {
+        marks += marks.empty() ? "?" : ",?";
+        values.push_back(SqlValue::integer(id));
+    }
+    return marks;
 }
 
 std::vector<std::uint64_t> UctHandler::parentsOf(const std::vector<PathEdge>& path)

@@ -65,8 +65,19 @@ private:
     // A dispatched job's visit of every edge of the path written together
     // with the scores it changes, from one read of the siblings. False, with
     // nothing written, when an edge of the path is not stored or is passed
-    // twice.
+    // twice: the edges are then counted by their keys, as far as they are
+    // found.
     bool countVisitsWithScores(DatabaseAdaptor& target, const std::vector<framework::PathEdge>& path);
+    // An answered job's result on every edge of the path (by row, as a
+    // dispatch counts its visits), then the scores it changes; the siblings
+    // are read once, before. False, with nothing written, in the same cases.
+    bool countResultWithScores(DatabaseAdaptor& target, const std::vector<framework::PathEdge>& path);
+    // The row in edges of every edge of the path; nothing when one is
+    // missing or the path passes one twice.
+    static std::optional<std::vector<std::size_t>> locatePath(
+        const std::vector<ScoredEdge>& edges, const std::vector<framework::PathEdge>& path);
+    // "?,?,..." for the MoveIds, which are appended to values.
+    static std::string idMarks(const std::vector<std::int64_t>& ids, std::vector<SqlValue>& values);
     static std::vector<std::uint64_t> parentsOf(const std::vector<framework::PathEdge>& path);
     // The children of the positions, ordered by parent and child key.
     static std::vector<ScoredEdge> readChildren(
