@@ -163,6 +163,45 @@ TEST_F(SearchTest, ScoresFollowEveryDispatchAndAnswer)
     expectScoresMatchTheCounts(f.db.primary(), 0.3);
 }
 
+// A path with an edge that is not stored, or that passes one edge twice:
+// every stored edge counts the job once, the edge the statements could not
+// find is a lost write, and the scores still follow the counts.
+TEST_F(SearchTest, APathWithAnEdgeNotStoredOrPassedTwiceCountsEveryStoredEdgeOnce)
+{
+    struct Case {
+        const char* name;
+        bool dispatched;
+        bool repeated;
+        const char* moveCount;
+        const char* jobCount;
+    };
+    const Case cases[] = {
+        {"a dispatch over an edge not stored", true, false, "2", "2"},
+        {"a dispatch passing an edge twice", true, true, "2", "2"},
+        {"an answer over an edge not stored", false, false, "1", "0"},
+        {"an answer passing an edge twice", false, true, "1", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SearchFixture g;
+        std::string reason;
+        ASSERT_TRUE(g.open(kMemory, reason)) << reason;
+        MoveNode* root = g.threeMoves();
+        g.settings.uctConstant = 0.3;
+        g.start(root); // job 1: one visit and one job on every edge
+        std::vector<framework::PathEdge> path = g.search->algorithm().pathEdges(root);
+        ASSERT_EQ(path.size(), 3u);
+        path.push_back(c.repeated ? path[1] : framework::PathEdge {g.key(root), 12345, 1});
+        g.search->handler().onPathUpdate(path, c.dispatched);
+        EXPECT_EQ(g.search->handler().lostWrites(), 1u);
+        for (BaseNode* node = root; node->isMove(); node = node->up) {
+            EXPECT_EQ(g.edge(node, "MoveCount"), c.moveCount);
+            EXPECT_EQ(g.edge(node, "JobCount"), c.jobCount);
+        }
+        expectScoresMatchTheCounts(g.db.primary(), 0.3);
+    }
+}
+
 TEST_F(SearchTest, ADroppedJobIsLoggedAndItsVisitsAreWithdrawn)
 {
     MoveNode* root = f.threeMoves();
