@@ -276,7 +276,7 @@ bool BaseParser::readHeader(BranchNode* root)
             if (findHandler(id)) {
                 reader_.rewind(firstNodeStart);
                 pendingTags_.clear();
-                log_.resize(logLength);
+                log_.truncate(logLength);
                 root->tagText.clear();
                 rereadRootNode_ = true;
                 return true;
@@ -507,9 +507,10 @@ bool BaseParser::dispatch(const std::string& id, const std::string& value, BaseN
         if (entry->makesContent)
             nodeHasContent_ = true;
     } else {
-        log_ += "Property '";
-        log_ += id;
-        log_ += "' not supported.\n";
+        unsupportedMessage_ = "Property '";
+        unsupportedMessage_ += id;
+        unsupportedMessage_ += "' not supported.";
+        log_.add(unsupportedMessage_);
         storeTag(id, value);
     }
     dispatchNode_ = nullptr;

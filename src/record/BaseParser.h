@@ -2,6 +2,7 @@
 
 #include "base/CodePage.h"
 #include "record/Node.h"
+#include "record/ReadLog.h"
 #include "record/SgfTokenizer.h"
 #include "record/TagTable.h"
 
@@ -45,7 +46,9 @@ public:
     bool partial() const { return partial_; }
     int errorCode() const { return errorCode_; }
     const std::string& errorText() const { return errorText_; }
-    const std::string& log() const { return log_; }
+    const std::string& log() const { return log_.text(); }
+    // The same warnings, each kept once with its number of uses.
+    const ReadLog& readLog() const { return log_; }
 
     // Where PB, PW and RE show their texts; may be absent.
     void setStatusSink(StatusTextSink* sink) { statusSink_ = sink; }
@@ -70,7 +73,7 @@ protected:
     void addHandler(const std::string& id, Handler handler, bool makesContent);
     void addGameType(const std::string& gameType) { gameTypes_.insert(gameType); }
 
-    void warn(const std::string& text) { log_ += text + "\n"; }
+    void warn(std::string_view text) { log_.add(text); }
     void fail(int code, const std::string& text);
     // Logs the warning for a game-info property read outside the root.
     void rootCheck(BaseNode* node);
@@ -157,7 +160,9 @@ private:
 
     int errorCode_ = NoError;
     std::string errorText_;
-    std::string log_;
+    ReadLog log_;
+    // Reused for the message about a property without a handler.
+    std::string unsupportedMessage_;
     SgfTokenizer reader_;
     TagTable pendingTags_;
     // Reused for the tag text of each node, so that rendering it allocates

@@ -29,6 +29,7 @@ protected:
         write("partial.sgf", "(;GM[1];B[cc];W[gg]#;B[dd])");
         write("empty.sgf", "");
         write("games.sgf", "(;GM[1]GN[one];B[cc]C[ko])\n(;GM[1]GN[two];B[dd];W[ee]C[ko])\n");
+        write("warnings.sgf", "(;GM[1];B[cc]MA[q\nq]XX[1];W[dd]MA[q\nq]XX[2];B[ee]XX[3])");
         fs::create_directory(folder / "folder.sgf");
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -84,6 +85,16 @@ TEST_F(CliProgramTest, InfoReportsEveryGameAndOnlyTheErrorOfAFileItCannotRead)
         "  game 2:\n    nodes: 3\n    moves: 2\n    variations: 1\n    deepest line: 2 moves\n    code page: "
         "UTF-8\n"
         "    warnings:\n      Property 'GN' not supported.\n");
+
+    // Each line of the warnings once, with its count; a warning of two
+    // lines counts for both.
+    Outcome repeated = run("info warnings.sgf");
+    EXPECT_EQ(repeated.exitCode, 0);
+    EXPECT_EQ(repeated.out,
+        "warnings.sgf\n  nodes: 4\n  moves: 3\n  variations: 1\n  deepest line: 3 moves\n  code page: UTF-8\n"
+        "  warnings:\n    Property 'MA' value 'q (2 times)\n"
+        "    q' is not a point; it is kept as it stands. (2 times)\n"
+        "    Property 'XX' not supported. (3 times)\n");
 
     for (const auto& [name, error] : {std::pair {"folder.sgf", "folder.sgf is a folder, not a file\n"},
              std::pair {"missing.sgf", "cannot open missing.sgf: No such file or directory\n"},

@@ -2,6 +2,7 @@
 #include "app/cli/RecordLoader.h"
 #include "base/CodePage.h"
 #include "record/GameTree.h"
+#include "record/ReadLog.h"
 
 #include <algorithm>
 #include <ostream>
@@ -50,27 +51,27 @@ RecordStats collectStats(const BaseNode* root)
     return stats;
 }
 
-// Prints each distinct line once, in order of first appearance, with its
-// count when it repeats: a large record can log one warning per node.
-void printLines(
-    std::ostream& out, const std::string& indent, const std::string& title, const std::string& text)
+// Prints each distinct line of the log once, in order of first appearance,
+// with its count when it repeats: a large record can log one warning per
+// node. The log keeps each message once with its count; a message of
+// several lines counts for each of them.
+void printLines(std::ostream& out, const std::string& indent, const std::string& title, const ReadLog& log)
 {
-    // Views into text: a log of hundreds of thousands of lines is counted
-    // without a copy of each.
     std::vector<std::pair<std::string_view, long long>> lines;
     std::unordered_map<std::string_view, std::size_t> index;
-    const std::string_view all(text);
-    std::size_t start = 0;
-    while (start < all.size()) {
-        auto end = all.find('\n', start);
-        if (end == std::string_view::npos)
-            end = all.size();
-        const std::string_view line = all.substr(start, end - start);
-        auto [it, added] = index.emplace(line, lines.size());
-        if (added)
-            lines.emplace_back(line, 0);
-        ++lines[it->second].second;
-        start = end + 1;
+    for (const auto& [message, uses] : log.distinct()) {
+        std::size_t start = 0;
+        do {
+            auto end = message.find('\n', start);
+            if (end == std::string_view::npos)
+                end = message.size();
+            const std::string_view line = message.substr(start, end - start);
+            auto [it, added] = index.emplace(line, lines.size());
+            if (added)
+                lines.emplace_back(line, 0);
+            lines[it->second].second += static_cast<long long>(uses);
+            start = end + 1;
+        } while (start <= message.size());
     }
     if (lines.empty())
         return;
@@ -94,7 +95,7 @@ void printGame(std::ostream& out, const RecordLoader& loader, const std::string&
     out << indent << "variations: " << stats.lines << "\n";
     out << indent << "deepest line: " << stats.deepest << " moves\n";
     out << indent << "code page: " << charsetName(parser.codePage()) << "\n";
-    printLines(out, indent, "warnings", parser.log());
+    printLines(out, indent, "warnings", parser.readLog());
     if (!parser.errorText().empty())
         out << indent << "errors: " << parser.errorText() << "\n";
 }
@@ -134,6 +135,8 @@ int runInfoCommand(const std::vector<std::string>& args, std::ostream& out, std:
                 out << "  game " << game + 1 << ":\n";
             printGame(out, loader, games > 1 ? "    " : "  ");
         }
+        if (&path == &args.back())
+            loader.keepTreeUntilExit();
     }
     return exitCode;
 }

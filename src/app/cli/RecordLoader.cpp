@@ -3,6 +3,7 @@
 #include "base/FileIo.h"
 
 #include <ostream>
+#include <vector>
 
 bool RecordLoader::open(const std::string& path, std::ostream& err)
 {
@@ -41,4 +42,15 @@ bool RecordLoader::load(const std::string& path, std::ostream& err)
 std::string RecordLoader::gameName(std::size_t index) const
 {
     return gameCount() > 1 ? path_ + ", game " + std::to_string(index + 1) : path_;
+}
+
+void RecordLoader::keepTreeUntilExit()
+{
+    // Freeing a tree of millions of nodes one by one just before the process
+    // ends took a tenth of reading it; the system takes the memory back at
+    // once. The trees stay reachable from here, so leak checkers do not count
+    // them as lost.
+    static auto* kept = new std::vector<BranchNode*>;
+    kept->push_back(root_.release());
+    root_ = createRoot();
 }

@@ -23,6 +23,9 @@ public:
     bool load(const std::string& path, std::ostream& err);
 
     BranchNode* root() const { return root_.get(); }
+    // Gives the tree up to the end of the process (the loader gets a new,
+    // empty one): for a command that is done with it and about to exit.
+    void keepTreeUntilExit();
     const GoSgfParser& parser() const { return parser_; }
     // "FILE" for a file of one game, "FILE, game 2" in a collection.
     std::string gameName(std::size_t index) const;
