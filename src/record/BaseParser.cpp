@@ -126,7 +126,7 @@ void BaseParser::storeTag(const std::string& id, const std::string& value)
 
 void BaseParser::storePointList(const std::string& id, const std::string& value, bool toRoot)
 {
-    TagTable& tags = toRoot && dispatchNode_ && dispatchNode_ == firstBodyNode_ ? rootTags_ : pendingTags_;
+    PendingTags& tags = toRoot && dispatchNode_ && dispatchNode_ == firstBodyNode_ ? rootTags_ : pendingTags_;
     auto points = pointsOfValue(value, boardSize_);
     if (!points) {
         // VW[] (the whole board) and other values that name no point.
@@ -134,12 +134,9 @@ void BaseParser::storePointList(const std::string& id, const std::string& value,
             warn("Property '" + id + "' value '" + value + "' is not a point; it is kept as it stands.");
         points = std::vector<std::string> {value};
     }
-    for (std::string& point : *points) {
-        const std::vector<std::string>* listed = tags.peek(id);
-        if (listed && std::find(listed->begin(), listed->end(), point) != listed->end())
-            continue;
-        tags.add(id, std::move(point));
-    }
+    for (const std::string& point : *points)
+        if (!tags.contains(id, point))
+            tags.add(id, point);
 }
 
 void BaseParser::storeComposedPoints(const std::string& id, const std::string& value, bool secondIsPoint)
@@ -455,7 +452,7 @@ void BaseParser::foldInto(BaseNode* node, BaseNode* target)
     node->tagText.clear();
 }
 
-void BaseParser::appendTags(BaseNode* node, TagTable& tags)
+void BaseParser::appendTags(BaseNode* node, PendingTags& tags)
 {
     if (tags.empty())
         return;
@@ -465,14 +462,11 @@ void BaseParser::appendTags(BaseNode* node, TagTable& tags)
         node->tagText = renderedTags_;
     } else {
         TagTable& table = bindTags(node);
-        for (const auto& entry : tags.entries()) {
-            const bool pointList = pointLists_.count(entry.id) > 0;
-            for (const auto& value : entry.values) {
-                const std::vector<std::string>* present = pointList ? table.peek(entry.id) : nullptr;
-                if (!present || std::find(present->begin(), present->end(), value) == present->end())
-                    table.add(entry.id, value);
-            }
-        }
+        tags.forEachSorted([&](std::string_view id, std::string_view value) {
+            const std::vector<std::string>* present = pointLists_.count(id) ? table.peek(id) : nullptr;
+            if (!present || std::find(present->begin(), present->end(), value) == present->end())
+                table.add(id, std::string(value));
+        });
         commitTags();
         unbindTags(false);
     }

@@ -2,6 +2,7 @@
 
 #include "base/CodePage.h"
 #include "record/Node.h"
+#include "record/PendingTags.h"
 #include "record/ReadLog.h"
 #include "record/SgfTokenizer.h"
 #include "record/TagTable.h"
@@ -137,7 +138,7 @@ private:
     void foldInto(BaseNode* node, BaseNode* target);
     // Adds tags to a node's tags; existing tags stay first for each
     // identifier, and the result is in the order the tag table keeps.
-    void appendTags(BaseNode* node, TagTable& tags);
+    void appendTags(BaseNode* node, PendingTags& tags);
     // Deletes a folded node; returns the node above it, which becomes current.
     BaseNode* removeFolded(BaseNode* node);
     // Ends the property being read: a SYM or BG head left without its point
@@ -164,7 +165,7 @@ private:
     // Reused for the message about a property without a handler.
     std::string unsupportedMessage_;
     SgfTokenizer reader_;
-    TagTable pendingTags_;
+    PendingTags pendingTags_;
     // Reused for the tag text of each node, so that rendering it allocates
     // only the node's own copy.
     std::string renderedTags_;
@@ -174,7 +175,7 @@ private:
     BaseNode* firstBodyNode_ = nullptr;
     BaseNode* dispatchNode_ = nullptr;
     BranchNode* root_ = nullptr;
-    TagTable rootTags_;
+    PendingTags rootTags_;
     bool nodeHasContent_ = false;
     bool treePresent_ = true;
     bool partial_ = false;

@@ -1,6 +1,7 @@
 #include "record/TagTable.h"
 
 #include "record/GameTree.h"
+#include "record/PendingTags.h"
 
 #include <gtest/gtest.h>
 
@@ -66,4 +67,32 @@ TEST(TagTableTest, NodeTagsAreCachedUntilCommitted)
     deleteNode(move, false);
     flushAllTags();
     EXPECT_EQ(root->down, nullptr);
+}
+
+TEST(TagTableTest, AReadersPendingTagsRenderAsATagTableOfTheSameTags)
+{
+    using Tags = std::vector<std::pair<std::string, std::string>>;
+    const std::vector<Tags> cases {
+        {},
+        {{"N", "n1"}, {"V", "5"}},
+        {{"V", "5"}, {"N", "n1"}, {"V", "6"}, {"AB", "aa"}, {"N", "n2"}},
+        {{"C", "a]b\\c"}, {"C", ""}, {"AP", "x"}},
+    };
+    PendingTags pending;
+    for (const Tags& tags : cases) {
+        // The list is reused: what an earlier, longer node left must not show.
+        pending.clear();
+        TagTable table;
+        for (const auto& [id, value] : tags) {
+            pending.add(id, value);
+            table.add(id, value);
+        }
+        std::string rendered;
+        pending.appendRendered(rendered, CodePage::Utf8);
+        EXPECT_EQ(rendered, table.render(CodePage::Utf8));
+        EXPECT_EQ(pending.empty(), tags.empty());
+        for (const auto& [id, value] : tags)
+            EXPECT_TRUE(pending.contains(id, value)) << id << "[" << value << "]";
+        EXPECT_FALSE(pending.contains("N", "n3"));
+    }
 }

@@ -1,0 +1,53 @@
+#include "record/PendingTags.h"
+
+#include "base/SgfEscape.h"
+
+void PendingTags::add(std::string_view id, std::string_view value)
+{
+    if (count_ == tags_.size())
+        tags_.emplace_back();
+    Tag& tag = tags_[count_++];
+    tag.id.assign(id);
+    tag.value.assign(value);
+}
+
+bool PendingTags::contains(std::string_view id, std::string_view value) const
+{
+    for (std::size_t i = 0; i < count_; ++i)
+        if (tags_[i].id == id && tags_[i].value == value)
+            return true;
+    return false;
+}
+
+void PendingTags::sortOrder() const
+{
+    // A node has a few tags, mostly added in order already: an insertion
+    // sort, which keeps the values of one identifier in their order and
+    // needs no memory of its own.
+    order_.resize(count_);
+    for (std::size_t i = 0; i < count_; ++i) {
+        const auto index = static_cast<std::uint32_t>(i);
+        std::size_t place = i;
+        while (place > 0 && tags_[index].id < tags_[order_[place - 1]].id) {
+            order_[place] = order_[place - 1];
+            --place;
+        }
+        order_[place] = index;
+    }
+}
+
+void PendingTags::appendRendered(std::string& out, CodePage codePage) const
+{
+    bool first = true;
+    std::string_view previous;
+    forEachSorted([&](std::string_view id, std::string_view value) {
+        if (first || id != previous) {
+            out += id;
+            previous = id;
+            first = false;
+        }
+        out += '[';
+        appendEscapedSgfValue(out, value, codePage);
+        out += ']';
+    });
+}
