@@ -49,6 +49,26 @@ void appendAnnotations(std::string& text, const BaseNode* node, const BaseNode* 
     tags.appendRendered(text, tagCodePage());
 }
 
+// A little more than the length of the record's text: the bytes of every
+// comment and tag text, and room for each node's move and parentheses. The
+// text of a large tree is reserved once instead of growing by copies, each
+// of which also faults in fresh pages.
+std::size_t textLengthEstimate(const BaseNode* root)
+{
+    std::size_t length = 0;
+    std::vector<const BaseNode*> rows {root};
+    while (!rows.empty()) {
+        const BaseNode* node = rows.back();
+        rows.pop_back();
+        for (; node; node = node->down) {
+            length += 10 + node->comment.size() + node->tagText.size();
+            if (const BaseNode* right = node->getRight())
+                rows.push_back(right);
+        }
+    }
+    return length + length / 16;
+}
+
 } // namespace
 
 void BaseSerializer::writePathTo(std::string& text, const BaseNode* node) const
@@ -136,7 +156,9 @@ void BaseSerializer::appendTreeWalk(std::string& text, const BaseNode* node, con
 std::string writeSgf(BranchNode* root, const BaseSerializer& serializer)
 {
     flushAllTags();
-    std::string text = "(;";
+    std::string text;
+    text.reserve(textLengthEstimate(root));
+    text += "(;";
     TagTable& tags = bindTags(root);
     tags.remove("GM");
     tags.add("GM", std::to_string(serializer.gameType));
