@@ -24,6 +24,7 @@
 #include "config/GoMctsIni.h"
 #include "config/IniSettings.h"
 #include "config/MySqlIni.h"
+#include "config/SingleThreadIni.h"
 #include "db/StorageSettings.h"
 #include "document/GoEditorDoc.h"
 #include "document/Preorder.h"
@@ -325,6 +326,10 @@ void runInWindow(benchmark::State& state)
             break;
         }
         limitRun(nodes);
+        // The headless run has no single-thread probe: the same search
+        // without it. (It is on by default; its cost is the probe's, not
+        // the window's.)
+        singleThreadIni().enableSingleThread = false;
         CEditorApp& app = program.app();
         const long long before = countNodes(app.document().root());
         QueuedCallProbe probe(program.loop());
