@@ -8,8 +8,9 @@
 //    tool's run on a poll(2) loop). Reported: positions added per second,
 //    and how long a call queued on the event loop waited before it ran
 //    (one every 10 ms during the run; median, 99th percentile, longest):
-//    what a user clicking during the run would feel.
-//  - openRecord/N: a record of N job-level nodes (every node with its "BFS"
+//    what a user clicking during the run would feel. A run of 50,000
+//    positions adds about 100,000 nodes to the tree (tree_nodes).
+//  - openRecord/N: a record of N job-level moves (every node with its "BFS"
 //    tag, the first node naming the run's SQLite tables; see
 //    jobLevelRecord), made once and kept in the temporary folder: time to
 //    open it in the window until painted, then to reconnect to its tables
@@ -20,6 +21,7 @@
 // Run: build/<release dir>/bench/ui/joblevel_window_bench
 //      [--benchmark_filter=run] (leaves out the record of 1,000,000 positions)
 #include "base/FileIo.h"
+#include "board/GoBoard.h"
 #include "config/BfsIni.h"
 #include "config/GoMctsIni.h"
 #include "config/IniSettings.h"
@@ -356,29 +358,33 @@ void runInWindow(benchmark::State& state)
     }
 }
 
-// Hangs job-level nodes below the run's nodes, after their own children
+// Hangs job-level moves below the run's moves, after their own children
 // (so that the main line stays the run's), breadth first, until the tree
-// has nodes nodes: moves on points their siblings do not take, each with a
-// "BFS" tag of a key of its own, as a run leaves them.
-void growWithJobLevelNodes(BranchNode* root, long long nodes)
+// has moves moves: legal moves on points their siblings do not take, each
+// with a "BFS" tag of a key of its own, as a run leaves them.
+void growWithJobLevelMoves(BranchNode* root, long long moves)
 {
     std::mt19937_64 random(7);
+    GoBoard board(7);
     std::deque<BaseNode*> parents;
     for (BaseNode* node = root->down; node; node = preorderNext(node))
-        parents.push_back(node);
-    long long count = countNodes(root);
-    while (count < nodes && !parents.empty()) {
+        if (node->isMove())
+            parents.push_back(node);
+    long long count = static_cast<long long>(parents.size());
+    while (count < moves && !parents.empty()) {
         BaseNode* parent = parents.front();
         parents.pop_front();
+        board.setPosition(parent);
+        const int colour = job_level::framework::colourToMove(parent);
         std::vector<MoveNode*> taken = job_level::framework::childPositions(parent);
         int added = 0;
-        for (int point = 0; point < 49 && added < 6 && count < nodes; ++point) {
+        for (int point = 0; point < 49 && added < 6 && count < moves; ++point) {
             const BoardPoint at {point % 7, point / 7};
-            if (std::any_of(taken.begin(), taken.end(),
+            if (!board.isLegalMove(1 - colour, at.x, at.y)
+                || std::any_of(taken.begin(), taken.end(),
                     [&](const MoveNode* child) { return child->x == at.x && child->y == at.y; }))
                 continue;
-            MoveNode* child
-                = job_level::framework::appendMove(parent, 1 - job_level::framework::moveColour(parent), at);
+            MoveNode* child = job_level::framework::appendMove(parent, colour, at);
             job_level::framework::BfsTag tag;
             const std::uint64_t key = random();
             tag.setUnsigned(job_level::framework::BfsTag::kKey, key);
@@ -392,18 +398,18 @@ void growWithJobLevelNodes(BranchNode* root, long long nodes)
     flushAllTags();
 }
 
-// A record of nodes job-level nodes, made once and kept in the temporary
+// A record of moves job-level moves, made once and kept in the temporary
 // folder: the tree of a headless run of kRunPositions positions, whose
 // SQLite tables the first node names as a run from the window does, grown
-// to nodes with job-level nodes the tables do not hold. (A run of a
+// to moves with job-level moves the tables do not hold. (A run of a
 // million positions takes an hour on this machine; opening and reconnecting
 // read the whole record but only the current node's rows.)
 constexpr int kRunPositions = 5000;
 
-std::filesystem::path jobLevelRecord(long long nodes)
+std::filesystem::path jobLevelRecord(long long moves)
 {
     const std::filesystem::path folder
-        = std::filesystem::temp_directory_path() / ("editor-jl-record-" + std::to_string(nodes));
+        = std::filesystem::temp_directory_path() / ("editor-jl-record-" + std::to_string(moves));
     const std::filesystem::path record = folder / "record.sgf";
     if (std::filesystem::exists(record))
         return record;
@@ -413,7 +419,7 @@ std::filesystem::path jobLevelRecord(long long nodes)
     TreeRoot root = createRoot();
     headlessRun(root.get(), folder, kRunPositions);
     const long long runNodes = countNodes(root.get());
-    growWithJobLevelNodes(root.get(), nodes);
+    growWithJobLevelMoves(root.get(), moves);
     addTagValue(root.get(), "JLALG", "UCT");
     addTagValue(root.get(), "JLDBADDR", job_level::JobLevelControl::kSQLiteAddress);
     addTagValue(root.get(), "JLDBPORT", "0");
@@ -459,15 +465,17 @@ void openRecord(benchmark::State& state, bool window)
         state.counters["open_s"] = opened;
         state.counters["reconnect_ms"] = reconnected * 1000;
         state.counters["nodes"] = static_cast<double>(countNodes(app.document().root()));
-        if (!report || program.dialogs().questions.size() != 1)
+        if (program.dialogs().questions.size() != 1)
+            state.SkipWithError(program.dialogs().questions.back().toStdString().c_str());
+        else if (!report)
             state.SkipWithError("the record's tables were not reconnected");
     }
 }
 
 } // namespace
 
-BENCHMARK(runHeadless)->Arg(20000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(runInWindow)->Arg(20000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(runHeadless)->Arg(20000)->Arg(50000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(runInWindow)->Arg(20000)->Arg(50000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(openRecord, document, false)
     ->Arg(1000000)
     ->Iterations(1)
@@ -483,6 +491,8 @@ int main(int argc, char** argv)
 {
     // The per-user store of a scratch home, the window headless.
     const ScratchFolder home("editor-jl-bench-home");
+    // The grid log goes to the working folder.
+    std::filesystem::current_path(home.path());
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home.path().string()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
