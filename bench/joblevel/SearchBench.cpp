@@ -16,6 +16,7 @@
 #include "joblevel/framework/TreeLinks.h"
 #include "record/GameTree.h"
 #include "record/TagTable.h"
+#include "support/InstantAnswers.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -129,8 +130,7 @@ BaseNode* randomLine(BranchNode* root, int length)
     return node;
 }
 
-// Answers every job at once with a legal move that its position has not
-// been given yet, and a random win rate.
+// Keeps every job for the benchmark to answer at once.
 class InstantEngine : public tarn::client::JobOperationInterfaceExtension {
 public:
     std::int32_t submitJob(const tarn::client::JobDescription& job) override
@@ -155,36 +155,14 @@ public:
         return found == arguments_.end() ? std::nullopt : std::optional<std::string>(found->second);
     }
 
-    std::string answer(BaseNode* node)
-    {
-        board_.setPosition(node);
-        const int colour = job_level::framework::colourToMove(node);
-        std::vector<BoardPoint> taken;
-        for (MoveNode* child : job_level::framework::childPositions(node))
-            taken.push_back({child->x, child->y});
-        std::vector<BoardPoint> open;
-        for (int y = 0; y < 7; ++y)
-            for (int x = 0; x < 7; ++x)
-                if (std::find(taken.begin(), taken.end(), BoardPoint {x, y}) == taken.end()
-                    && board_.isLegalMove(1 - colour, x, y))
-                    open.push_back({x, y});
-        const char letter = colour == 1 ? 'W' : 'B';
-        if (open.empty())
-            return std::string(1, letter) + "[@@] WR[0.5] CWIN[0] LAST[1]";
-        const BoardPoint point = open[random_() % open.size()];
-        std::uniform_real_distribution<double> rate(0, 1);
-        return std::string(1, letter) + "[" + static_cast<char>('A' + point.x)
-            + static_cast<char>('A' + point.y) + "] WR[" + std::to_string(rate(random_)).substr(0, 6)
-            + "] CWIN[0] LAST[0]";
-    }
+    std::string answer(BaseNode* node) { return answers_.answer(node); }
 
     std::deque<std::int32_t> pending;
 
 private:
     std::int32_t next_ = 1;
     std::map<std::int32_t, std::string> arguments_;
-    GoBoard board_ {7};
-    std::mt19937 random_ {5};
+    InstantAnswers answers_;
 };
 
 void applyResults(benchmark::State& state, StorageMode mode, bool inMemory)

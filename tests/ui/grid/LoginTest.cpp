@@ -3,8 +3,8 @@
 #include "config/BrokerIni.h"
 #include "support/ListeningPort.h"
 #include "ui/common/CommandIds.h"
+#include "ui/grid/FakeKeyring.h"
 #include "ui/grid/LoginDialog.h"
-#include "ui/grid/PasswordKeyring.h"
 #include "ui/main/AppFixture.h"
 
 #include <QApplication>
@@ -17,33 +17,6 @@
 #include <map>
 
 namespace {
-
-// A keyring kept in memory; without a keyring every write is refused.
-class FakeKeyring : public PasswordKeyring {
-public:
-    explicit FakeKeyring(std::map<QString, QString>& store, bool reachable = true)
-        : store_(store)
-        , reachable_(reachable)
-    {
-    }
-    std::optional<QString> readPassword(const QString& user) override
-    {
-        auto found = store_.find(user);
-        return found == store_.end() ? std::nullopt : std::optional<QString>(found->second);
-    }
-    bool writePassword(const QString& user, const QString& password) override
-    {
-        if (!reachable_)
-            return false;
-        store_[user] = password;
-        return true;
-    }
-    void removePassword(const QString& user) override { store_.erase(user); }
-
-private:
-    std::map<QString, QString>& store_;
-    bool reachable_;
-};
 
 const QString kPassword = QStringLiteral("s3cret-Pa55");
 

@@ -10,10 +10,12 @@
 // and logs in the temporary folder.
 class EngineAppFixture : public AppFixture {
 protected:
-    bool startWithEngine(const QStringList& arguments = {})
+    // engine: the program the local workers run.
+    bool startWithEngine(
+        const QStringList& arguments = {}, const std::filesystem::path& engine = EDITOR_GO_ENGINE)
     {
         job_level::JobLevelControl::Environment environment;
-        environment.engine = EDITOR_GO_ENGINE;
+        environment.engine = engine;
         environment.workers = 2;
         environment.scriptFolder = std::filesystem::path(EDITOR_SOURCE_DIR) / "ini";
         environment.sqliteFile = folder.path() / "JobLevel.s3db";

@@ -4,7 +4,6 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
-#include <QElapsedTimer>
 #include <QImage>
 
 using namespace CommandId;
@@ -39,29 +38,24 @@ TEST_F(JobLevelWindowTest, TheToolBarRunsASearchThatGrowsTheOutlineAndCountsItsJ
     settle();
     ASSERT_TRUE(runAction->isEnabled());
     runAction->trigger();
-    settle();
-    EXPECT_FALSE(runAction->isEnabled()) << "one run at a time";
-    EXPECT_TRUE(commands().action(kPauseJobLevel)->isEnabled());
+    // The command says so before the event loop runs again; this record's
+    // few dozen jobs may all be answered before a later look.
+    EXPECT_TRUE(app->mainFrame().statusPaneText(StatusBar::Go, 0).startsWith("JL-MCTS running"))
+        << app->mainFrame().statusPaneText(StatusBar::Go, 0).toStdString();
+    EXPECT_FALSE(commands().state(kRunJobLevel).enabled) << "one run at a time";
+    EXPECT_TRUE(commands().state(kPauseJobLevel).enabled);
 
-    QElapsedTimer clock;
-    clock.start();
-    bool sawRunning = false;
     // EDITOR_GRAB_RUN names a picture of the window in the middle of the run.
-    const char* picture = std::getenv("EDITOR_GRAB_RUN");
-    while (app->jobLevel().isRunning() && clock.elapsed() < 300000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        sawRunning
-            = sawRunning || app->mainFrame().statusPaneText(StatusBar::Go, 0).startsWith("JL-MCTS running");
-        if (picture && app->jobLevel().progress().positionsCreated >= 1) {
-            app->mainFrame().resize(1000, 800);
-            settle();
-            app->mainFrame().grab().save(QString::fromUtf8(picture), "PNG");
-            picture = nullptr;
-        }
+    if (const char* picture = std::getenv("EDITOR_GRAB_RUN")) {
+        waitFor([this] {
+            return app->jobLevel().progress().positionsCreated >= 1 || !app->jobLevel().isRunning();
+        });
+        app->mainFrame().resize(1000, 800);
+        settle();
+        app->mainFrame().grab().save(QString::fromUtf8(picture), "PNG");
     }
+    waitForTheRunToEnd();
     ASSERT_FALSE(app->jobLevel().isRunning());
-    settle();
-    EXPECT_TRUE(sawRunning);
     EXPECT_TRUE(app->mainFrame().statusPaneText(StatusBar::Go, 0).startsWith("JL-MCTS finished"))
         << app->mainFrame().statusPaneText(StatusBar::Go, 0).toStdString();
     EXPECT_TRUE(app->mainFrame().statusPaneText(StatusBar::Go, 0).endsWith("White wins"));
