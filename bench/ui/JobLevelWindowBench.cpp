@@ -14,8 +14,8 @@
 //    tag, the first node naming the run's SQLite tables; see
 //    jobLevelRecord), made once and kept in the temporary folder: time to
 //    open it in the window until painted, then to reconnect to its tables
-//    (the "Auto login" question answered Yes, then the statistics of the
-//    current node read from them); against the document alone opening the
+//    (the "Auto login" question answered Yes, then "Load children" at the
+//    run's first position reads them); against the document alone opening the
 //    same file.
 //
 // Run: build/<release dir>/bench/ui/joblevel_window_bench
@@ -457,9 +457,15 @@ void openRecord(benchmark::State& state, bool window)
         }
         const double opened = secondsSince(started);
         CEditorApp& app = program.app();
-        // The tables are opened with the first read of them.
+        // The tables are opened with the first read of them: "Load children"
+        // at the run's first position (the record opens at the end of its
+        // main line, a move the tables do not hold).
+        BaseNode* runRoot = job_level::framework::childPositions(
+            job_level::framework::childPositions(app.document().root()).front())
+                                .front();
+        app.document().goToNode(runRoot, true, true);
         const Clock::time_point asked = Clock::now();
-        const auto report = app.jobLevel().describeNode(app.document().current());
+        const bool report = app.jobLevel().loadChildren();
         const double reconnected = secondsSince(asked);
         state.SetIterationTime(secondsSince(started));
         state.counters["open_s"] = opened;
