@@ -43,7 +43,7 @@ npm_dir="$build/npm"
 if [ ! -f "$npm_dir/node_modules/@sabaki/sgf/package.json" ] || [ ! -f "$npm_dir/node_modules/smartgame/package.json" ]; then
   npm install --prefix "$npm_dir" --no-audit --no-fund @sabaki/sgf@3.4.7 smartgame@0.1.5 >/dev/null
 fi
-export NODE_PATH="$PWD/$npm_dir/node_modules"
+export NODE_PATH="$(cd "$npm_dir" && pwd)/node_modules"
 
 records="$build/bench-records"
 mkdir -p "$records"
