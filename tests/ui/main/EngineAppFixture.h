@@ -2,6 +2,7 @@
 
 #include "ui/main/AppFixture.h"
 
+#include <QAbstractItemModel>
 #include <QElapsedTimer>
 #include <chrono>
 #include <functional>
@@ -67,3 +68,14 @@ protected:
         return text + ")";
     }
 };
+
+// Every item the outline can show, opening what is still closed.
+inline int countItems(QAbstractItemModel& model, const QModelIndex& parent = {})
+{
+    while (model.canFetchMore(parent))
+        model.fetchMore(parent);
+    int count = model.rowCount(parent);
+    for (int row = 0; row < model.rowCount(parent); ++row)
+        count += countItems(model, model.index(row, 0, parent));
+    return count;
+}

@@ -23,17 +23,6 @@ using namespace CommandId;
 
 namespace {
 
-// Every item the outline can show, opening what is still closed.
-int countItems(QAbstractItemModel& model, const QModelIndex& parent = {})
-{
-    while (model.canFetchMore(parent))
-        model.fetchMore(parent);
-    int count = model.rowCount(parent);
-    for (int row = 0; row < model.rowCount(parent); ++row)
-        count += countItems(model, model.index(row, 0, parent));
-    return count;
-}
-
 // Where the broker runs its jobs: the arguments after "--accounts FILE", or
 // nothing when that way is not available here.
 struct Backend {
