@@ -1,7 +1,6 @@
 #include "record/Node.h"
 
 #include "base/Fatal.h"
-#include "record/GameTree.h"
 
 void BaseNode::setUp(BaseNode* node)
 {
@@ -33,13 +32,6 @@ void BranchNode::setLeft(BaseNode* node)
         node->setRightRaw(this);
         node->up = up;
     }
-}
-
-MoveNode::MoveNode()
-{
-    if (int kinds = extendDataCount(); kinds > 0)
-        extendData
-            = std::make_unique<std::vector<std::unique_ptr<BaseExtendData>>>(static_cast<std::size_t>(kinds));
 }
 
 namespace {

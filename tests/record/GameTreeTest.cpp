@@ -3,6 +3,7 @@
 #include "record/TagTable.h"
 #include "support/TreeDump.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
@@ -130,7 +131,7 @@ TEST_F(GameTreeTest, JobMarksCountUpToTheRoot)
     EXPECT_EQ(root->jobMarkCount, 1);
 }
 
-TEST_F(GameTreeTest, ExtensionSlotsAreSizedAtCreation)
+TEST_F(GameTreeTest, ExtensionObjectsBelongToTheirMoveAndKind)
 {
     struct Visits : BaseExtendData {
         int count = 3;
@@ -142,10 +143,13 @@ TEST_F(GameTreeTest, ExtensionSlotsAreSizedAtCreation)
     EXPECT_EQ(extendSlot("none"), 0);
     MoveNode* m = move(0, 0, 0, 1);
     appendChild(root, m);
-    ASSERT_TRUE(m->extendData);
-    (*m->extendData)[0] = std::make_unique<Visits>();
+    MoveNode* other = move(1, 1, 1, 2);
+    appendChild(m, other);
+    EXPECT_EQ(extendData(m, "visits"), nullptr);
+    ASSERT_NE(setExtendData(m, "visits", std::make_unique<Visits>()), nullptr);
     EXPECT_EQ(static_cast<Visits*>(extendData(m, "visits"))->count, 3);
     EXPECT_EQ(extendData(m, "rates"), nullptr);
+    EXPECT_EQ(extendData(other, "visits"), nullptr);
     EXPECT_EQ(extendData(root, "visits"), nullptr);
     setRootExtendData("visits", std::make_unique<Visits>());
     EXPECT_NE(extendData(root, "visits"), nullptr);
@@ -162,11 +166,63 @@ TEST_F(GameTreeTest, ExtensionSlotsAreSizedAtCreation)
     EXPECT_EQ(setExtendData(m, "unknown", std::make_unique<Visits>()), nullptr);
 
     // Another tree shares the registry; only an explicit clear empties it.
-    const TreeRoot other = createRoot();
+    const TreeRoot otherTree = createRoot();
     EXPECT_EQ(extendDataCount(), 3);
     EXPECT_NE(extendData(root, "visits"), nullptr);
     clearExtendRegistry();
     EXPECT_EQ(extendDataCount(), 0);
+    EXPECT_TRUE(registerExtendData("rates"));
+    EXPECT_EQ(extendData(m, "rates"), nullptr);
+}
+
+// A move's objects go when the move goes, on every path that destroys
+// nodes; a new move (which the node pool may place at the same address)
+// starts without any.
+TEST_F(GameTreeTest, ExtensionObjectsAreDestroyedWithTheirMove)
+{
+    struct Counted : BaseExtendData {
+        explicit Counted(int& alive)
+            : alive(alive)
+        {
+            ++alive;
+        }
+        ~Counted() override { --alive; }
+        int& alive;
+    };
+    ASSERT_TRUE(registerExtendData("counted"));
+    int alive = 0;
+    auto give = [&](MoveNode* m) { setExtendData(m, "counted", std::make_unique<Counted>(alive)); };
+    const struct {
+        const char* name;
+        std::function<void(MoveNode* first)> destroy;
+        int left;
+    } cases[] = {
+        {"deleteNode", [](MoveNode* first) { deleteNode(first->down, false); }, 1},
+        {"deleteSubtree", [](MoveNode* first) { deleteSubtree(first); }, 0},
+        {"clearTree", [this](MoveNode*) { clearTree(root); }, 0},
+        {"unlinkNode", [](MoveNode* first) { unlinkNode(first->down->down, false); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearTree(root);
+        MoveNode* first = move(0, 0, 0, 1);
+        appendChild(root, first);
+        MoveNode* second = move(1, 1, 1, 2);
+        appendChild(first, second);
+        appendChild(second, move(0, 2, 2, 3));
+        for (BaseNode* n = first; n; n = n->down)
+            give(static_cast<MoveNode*>(n));
+        ASSERT_EQ(alive, 3);
+        c.destroy(first);
+        EXPECT_EQ(alive, c.left);
+        for (int i = 0; i < 4; ++i) {
+            MoveNode* fresh = move(1, 3, i, 9);
+            appendChild(root, fresh);
+            EXPECT_EQ(extendData(fresh, "counted"), nullptr);
+        }
+    }
+    tree.reset();
+    EXPECT_EQ(alive, 0);
 }
 
 TEST_F(GameTreeTest, RandomEditsKeepTheLinksAndCounts)
