@@ -22,8 +22,10 @@ struct ExtendRegistry {
 
 ExtendRegistry& registry()
 {
-    static ExtendRegistry instance;
-    return instance;
+    // Never destroyed: the moves of a static tree are destroyed at exit and
+    // drop their objects here then.
+    static ExtendRegistry* instance = new ExtendRegistry;
+    return *instance;
 }
 
 std::vector<NodeDeletionObserver*>& deletionObservers()
@@ -32,21 +34,11 @@ std::vector<NodeDeletionObserver*>& deletionObservers()
     return observers;
 }
 
-// The pool hands a freed node's memory to the next node, so the objects of a
-// destroyed move must go with it, or a new move would inherit them.
-void forgetExtendData(const BaseNode* node)
-{
-    auto& objects = registry().moveObjects;
-    if (!objects.empty())
-        objects.erase(node);
-}
-
 void destroyNode(BaseNode* node)
 {
     for (NodeDeletionObserver* observer : deletionObservers())
         observer->nodeDeleted(node);
     forgetTags(node);
-    forgetExtendData(node);
     delete node;
 }
 
@@ -400,6 +392,13 @@ BaseExtendData* setExtendData(MoveNode* node, std::string_view name, std::unique
         slots.resize(index + 1);
     slots[index] = std::move(data);
     return slots[index].get();
+}
+
+void dropExtendData(const MoveNode* node)
+{
+    auto& objects = registry().moveObjects;
+    if (!objects.empty())
+        objects.erase(node);
 }
 
 void setRootExtendData(std::string_view name, std::unique_ptr<BaseExtendData> data)

@@ -92,6 +92,10 @@ BaseExtendData* extendData(BaseNode* node, std::string_view name);
 // (and drops data) when the kind is not registered.
 BaseExtendData* setExtendData(MoveNode* node, std::string_view name, std::unique_ptr<BaseExtendData> data);
 void setRootExtendData(std::string_view name, std::unique_ptr<BaseExtendData> data);
+// Destroys every object of the move. The move's destructor calls it: the
+// node pool gives a destroyed move's memory to the next move, which must
+// not inherit the objects.
+void dropExtendData(const MoveNode* node);
 
 // Told about every node just before it is destroyed, so that holders of node
 // pointers (the document, views) can drop them. Observers are not owned.

@@ -1,6 +1,7 @@
 #include "record/Node.h"
 
 #include "base/Fatal.h"
+#include "record/GameTree.h"
 
 void BaseNode::setUp(BaseNode* node)
 {
@@ -32,6 +33,11 @@ void BranchNode::setLeft(BaseNode* node)
         node->setRightRaw(this);
         node->up = up;
     }
+}
+
+MoveNode::~MoveNode()
+{
+    dropExtendData(this);
 }
 
 namespace {

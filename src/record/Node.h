@@ -93,6 +93,10 @@ public:
 // GameTree.h, not here.
 class MoveNode final : public BaseNode {
 public:
+    MoveNode() = default;
+    // Also destroys the move's extension objects.
+    ~MoveNode() override;
+
     bool isBranch() const override { return false; }
     bool isMove() const override { return true; }
     bool isRoot() const override { return false; }

@@ -175,9 +175,8 @@ TEST_F(GameTreeTest, ExtensionObjectsBelongToTheirMoveAndKind)
     EXPECT_EQ(extendData(m, "rates"), nullptr);
 }
 
-// A move's objects go when the move goes, on every path that destroys
-// nodes; a new move (which the node pool may place at the same address)
-// starts without any.
+// A move's objects go when the move goes, whatever destroys it; a new move
+// (which the node pool may place at the same address) starts without any.
 TEST_F(GameTreeTest, ExtensionObjectsAreDestroyedWithTheirMove)
 {
     struct Counted : BaseExtendData {
@@ -221,6 +220,12 @@ TEST_F(GameTreeTest, ExtensionObjectsAreDestroyedWithTheirMove)
             EXPECT_EQ(extendData(fresh, "counted"), nullptr);
         }
     }
+    // A move of no tree, deleted by hand, takes its objects along as well.
+    const int inTree = alive;
+    auto* loose = new MoveNode;
+    give(loose);
+    delete loose;
+    EXPECT_EQ(alive, inTree);
     tree.reset();
     EXPECT_EQ(alive, 0);
 }
