@@ -128,8 +128,8 @@ public:
     std::int32_t moveNumber = 0;
 };
 
-// A node of the tree of a million moves takes 64 bytes (one cache line) in
-// the node pool; a wider field here costs a pool class more on every node.
+// A move takes 64 bytes of the node pool; one byte more here would cost 16
+// (the pool's next size) on every move of a tree of millions.
 static_assert(sizeof(MoveNode) <= 64, "MoveNode outgrew its 64 bytes");
 
 // Compares a new move with existing children to find an equal one.
