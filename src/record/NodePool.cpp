@@ -23,18 +23,21 @@ namespace {
 
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kClasses = 16; // objects up to 256 bytes
-// One transparent huge page: a block is mapped with one page fault and held
-// by one TLB entry instead of 512 of each, which showed as the kernel's page
-// handling in profiles of large reads.
+// The size of a transparent huge page: where the kernel gives them to every
+// mapping, a block is one page. The blocks are not advised as huge pages
+// (MADV_HUGEPAGE): on a virtual machine that hands freed memory back to its
+// host, every huge page came fresh from the host, and reading a 100 MB
+// record took 2.35 s instead of 1.71 s; small pages come from memory the
+// guest freed a moment ago.
 constexpr std::size_t kBlockSize = std::size_t {2} << 20;
 
 struct FreeSlot {
     FreeSlot* next;
 };
 
-// A block of kBlockSize bytes aligned to kBlockSize, so that the kernel can
-// back it with a huge page. Maps twice that and trims both ends: mmap only
-// promises page alignment.
+// A block of kBlockSize bytes aligned to kBlockSize, so that a kernel that
+// makes huge pages on its own can back it with one. Maps twice that and
+// trims both ends: mmap only promises page alignment.
 std::byte* mapBlock()
 {
     const std::size_t mapped = 2 * kBlockSize;
@@ -48,9 +51,6 @@ std::byte* mapBlock()
         ::munmap(start, static_cast<std::size_t>(block - start));
     if (std::byte* end = block + kBlockSize; end != start + mapped)
         ::munmap(end, static_cast<std::size_t>(start + mapped - end));
-    // Only advice: without huge pages the block works the same, with small
-    // pages.
-    ::madvise(block, kBlockSize, MADV_HUGEPAGE);
     return block;
 }
 
