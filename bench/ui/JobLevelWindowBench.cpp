@@ -315,9 +315,12 @@ private:
     YesDialogs* dialogs_ = nullptr;
 };
 
+// Arguments: positions, and 1 with the single-thread probe (the default
+// settings), 0 without it (the same search as runHeadless).
 void runInWindow(benchmark::State& state)
 {
     const int nodes = static_cast<int>(state.range(0));
+    const bool singleThreadProbe = state.range(1) != 0;
     for (auto _ : state) {
         ScratchFolder folder("editor-jl-window");
         const std::filesystem::path record = folder.path() / "opening.sgf";
@@ -328,10 +331,7 @@ void runInWindow(benchmark::State& state)
             break;
         }
         limitRun(nodes);
-        // The headless run has no single-thread probe: the same search
-        // without it. (It is on by default; its cost is the probe's, not
-        // the window's.)
-        singleThreadIni().enableSingleThread = false;
+        singleThreadIni().enableSingleThread = singleThreadProbe;
         CEditorApp& app = program.app();
         const long long before = countNodes(app.document().root());
         QueuedCallProbe probe(program.loop());
@@ -481,7 +481,12 @@ void openRecord(benchmark::State& state, bool window)
 } // namespace
 
 BENCHMARK(runHeadless)->Arg(20000)->Arg(50000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(runInWindow)->Arg(20000)->Arg(50000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(runInWindow)
+    ->Args({20000, 0})
+    ->Args({50000, 0})
+    ->Args({20000, 1})
+    ->Args({50000, 1})
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(openRecord, document, false)
     ->Arg(1000000)
     ->Iterations(1)

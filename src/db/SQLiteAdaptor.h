@@ -20,6 +20,9 @@ public:
         const std::string& database, int port) override;
     void disconnect() override;
     bool isConnected() const override { return connection_.isOpen(); }
+    // Write transactions committed since the adaptor was made; on a file each
+    // one goes through to its log.
+    std::uint64_t commitsMade() const { return connection_.commitsMade(); }
     int query(const std::string& sql) override;
     // A CALL is stepped once; a row or the end of the statement both give 0.
     int execute(const std::string& sql) override;

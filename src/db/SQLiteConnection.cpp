@@ -26,6 +26,13 @@ bool isInMemory(const std::string& file)
     return file == ":memory:" || file.empty();
 }
 
+// Counts a commit and lets it go through.
+int countCommit(void* commits)
+{
+    ++*static_cast<std::uint64_t*>(commits);
+    return 0;
+}
+
 } // namespace
 
 void SQLiteStatementFinalizer::operator()(sqlite3_stmt* statement) const
@@ -45,6 +52,7 @@ int SQLiteConnection::open(const std::string& file)
     int code = sqlite3_open_v2(
         file.c_str(), &database_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code == SQLITE_OK) {
+        sqlite3_commit_hook(database_, countCommit, &commits_);
         for (const char* pragma : isInMemory(file) ? kMemoryPragmas : kFilePragmas) {
             code = sqlite3_exec(database_, pragma, nullptr, nullptr, nullptr);
             if (code != SQLITE_OK)

@@ -2,6 +2,7 @@
 
 #include "db/SQLiteProcedureText.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +46,8 @@ public:
     void close();
     bool isOpen() const { return database_ != nullptr; }
     sqlite3* database() const { return database_; }
+    // Write transactions committed on this connection, across reopenings.
+    std::uint64_t commitsMade() const { return commits_; }
 
     sqlite3_stmt* current() const { return current_; }
     // A statement made for one query; finalised when replaced or released.
@@ -69,4 +72,5 @@ private:
     SQLiteStatementPtr owned_;
     std::map<std::string, Procedure> procedures_;
     std::unordered_map<std::string, SQLiteStatementPtr> kept_;
+    std::uint64_t commits_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "base/DebugConsole.h"
 #include "base/Numbers.h"
+#include "db/DatabaseAdaptor.h"
 #include "joblevel/framework/Middleware.h"
 
 namespace job_level {
@@ -65,6 +66,9 @@ void SingleThreadAdaptor::preempt()
 
 bool SingleThreadAdaptor::dispatchOne()
 {
+    // Both searches' tables live in one database: the pre-emption, the
+    // dispatch and, on an answer, the probe's steps are one transaction.
+    const TransactionScope transaction(parallel_.eventTables());
     const int submittedBefore = parallel_.jobsSubmitted();
     preempt();
     parallel_.dispatchOne();
@@ -73,6 +77,7 @@ bool SingleThreadAdaptor::dispatchOne()
 
 bool SingleThreadAdaptor::onMessage(std::int32_t jobId, BaseNode* node, const std::string& message)
 {
+    const TransactionScope transaction(parallel_.eventTables());
     MoveNode* child = handleResult(jobId, node, message);
     lastResultNode_ = child;
     if (!child)

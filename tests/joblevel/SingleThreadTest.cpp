@@ -1,4 +1,5 @@
 #include "SearchFixture.h"
+#include "db/SQLiteAdaptor.h"
 #include "joblevel/SingleThreadAdaptor.h"
 #include "joblevel/framework/TreeLinks.h"
 
@@ -78,6 +79,26 @@ TEST_F(SingleThreadTest, TheProbeTakesTheParallelRunsAnswerForItsOwnJobInItsOwnT
     ASSERT_EQ(framework::childPositions(root).size(), 1u) << "the probe's child is the parallel run's";
     MoveNode* child = framework::childPositions(root).front();
     EXPECT_NE(child->comment.str().find("SingleThread: 1.\r\n"), std::string::npos) << child->comment.str();
+}
+
+TEST_F(SingleThreadTest, AnAnswerWithTheProbesStepsIsOneTransactionAndSoIsEachDispatch)
+{
+    MoveNode* root = f.threeMoves();
+    start(root);
+    const SQLiteAdaptor& tables = f.db.storage->sqlite();
+    // Each answer is taken by the parallel search, handed to the probe,
+    // which answers its virtual job and selects again in its own tables;
+    // then the middleware dispatches the next real job.
+    std::uint64_t commits = tables.commitsMade();
+    f.answer(1, "W[AA] WR[0.6] CWIN[0] LAST[0]");
+    EXPECT_LE(tables.commitsMade() - commits, 2u) << "the answer and the next dispatch";
+    f.middleware.onAvailableWorker();
+    commits = tables.commitsMade();
+    f.answer(2, "W[BB] WR[0.6] CWIN[0] LAST[0]");
+    EXPECT_LE(tables.commitsMade() - commits, 2u) << "the answer and the next dispatch";
+    EXPECT_GE(f.count("SELECT COUNT(1) FROM SingleThreadMoves;"), 4) << "the probe wrote its own tables";
+    EXPECT_NE(framework::childPositions(root).front()->comment.str().find("SingleThread: 1.\r\n"),
+        std::string::npos);
 }
 
 } // namespace

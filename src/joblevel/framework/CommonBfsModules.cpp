@@ -16,18 +16,6 @@
 
 namespace job_level::framework {
 
-namespace {
-
-// The statements of one event of the run form one transaction of the
-// tables: a server then flushes its log once per event instead of once per
-// statement. Null before the run has a handler.
-DatabaseAdaptor* eventTables(BfsHandler* handler)
-{
-    return handler ? &handler->adaptor() : nullptr;
-}
-
-} // namespace
-
 std::string runningTimeText(std::chrono::nanoseconds elapsed)
 {
     using namespace std::chrono;
@@ -45,6 +33,14 @@ std::string runningTimeText(std::chrono::nanoseconds elapsed)
 CommonBfsModules::CommonBfsModules(BfsSettings settings)
     : settings_(std::move(settings))
 {
+}
+
+// The statements of one event of the run form one transaction of the
+// tables: a server then flushes its log once per event instead of once per
+// statement.
+DatabaseAdaptor* CommonBfsModules::eventTables() const
+{
+    return handler_ ? &handler_->adaptor() : nullptr;
 }
 
 void CommonBfsModules::appendComment(BaseNode* node, const std::string& text)
@@ -90,7 +86,7 @@ bool CommonBfsModules::initialize(BaseNode* root)
     runningJobs_ = 0;
     jobsSubmitted_ = 0;
     failures_.clear();
-    const TransactionScope transaction(eventTables(handler_));
+    const TransactionScope transaction(eventTables());
     // Marks of an interrupted run are cleared in the run's own tables before
     // anything of them is copied into the cache.
     handler_->resetBusyFlags();
@@ -166,7 +162,7 @@ bool CommonBfsModules::dispatchOne()
     // Selection may already have sent an expansion job on its way down;
     // the limit of jobs in flight holds for the selected node too.
     const int submittedBefore = jobsSubmitted_;
-    const TransactionScope transaction(eventTables(handler_));
+    const TransactionScope transaction(eventTables());
     BaseNode* node = select();
     if (node && canDispatchMore() && dispatch(node))
         markDispatched(node);
@@ -175,7 +171,7 @@ bool CommonBfsModules::dispatchOne()
 
 bool CommonBfsModules::onMessage(std::int32_t jobId, BaseNode* node, const std::string& message)
 {
-    const TransactionScope transaction(eventTables(handler_));
+    const TransactionScope transaction(eventTables());
     MoveNode* child = handleResult(jobId, node, message);
     lastResultNode_ = child;
     if (!child)
@@ -196,7 +192,7 @@ void CommonBfsModules::onJobDropped(std::int32_t jobId, std::int32_t workerId, B
     log << "job drop error JID: " << jobId << ", WID: " << workerId << ", Args: " << argument << "\n";
     if (!node)
         return;
-    const TransactionScope transaction(eventTables(handler_));
+    const TransactionScope transaction(eventTables());
     undoDispatch(node);
     recordFailure(node);
 }
@@ -212,7 +208,7 @@ void CommonBfsModules::cancelAll()
     if (!middleware_)
         return;
     const bool abortable = middleware_->jobSettings().abortable;
-    const TransactionScope transaction(eventTables(handler_));
+    const TransactionScope transaction(eventTables());
     for (const auto& [jobId, node] : middleware_->takeAllJobs()) {
         if (abortable && middleware_->jobOperations())
             middleware_->jobOperations()->abortJob(jobId);

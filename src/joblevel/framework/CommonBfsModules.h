@@ -69,6 +69,10 @@ public:
     bool isRootDecided();
 
     BaseNode* root() const { return root_; }
+    // The tables whose one transaction holds every statement of an event (a
+    // dispatch, an answer, a dropped job); null until a run binds the
+    // handlers.
+    DatabaseAdaptor* eventTables() const;
     BfsHandler& handler() { return *handler_; }
     GameHandler& gameHandler() { return *gameHandler_; }
     BfsNodes& nodes() { return nodes_; }

@@ -3,7 +3,6 @@
 #include "base/FileIo.h"
 
 #include <QFontDatabase>
-#include <QTextBlock>
 #include <QThread>
 #include <algorithm>
 
@@ -44,31 +43,42 @@ void ConsoleDebugOutput::apply(const QString& written)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 
-    QTextDocument* box = document();
-    if (box->blockCount() > kMaxLines) {
-        QTextCursor head(box);
-        head.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, kTrimmedLines);
-        head.removeSelectedText();
+    bool changed = false;
+    if (lines_.size() > kMaxLines) {
+        for (qsizetype line = 0; line < kTrimmedLines; ++line)
+            characters_ -= lines_[line].size() + 1;
+        lines_.remove(0, kTrimmedLines);
+        changed = true;
     }
-    // characterCount() counts the final paragraph separator.
-    const qsizetype room = kTextLimit - (box->characterCount() - 1);
+    const qsizetype room = kTextLimit - characters_;
     if (text.size() > room)
         text.truncate(std::max<qsizetype>(room, 0));
-    if (text.isEmpty())
-        return;
-    QTextCursor end(box);
+    if (!text.isEmpty()) {
+        characters_ += text.size();
+        const QStringList added = text.split(QLatin1Char('\n'));
+        lines_.last() += added.front();
+        lines_.append(added.mid(1));
+        changed = true;
+    }
+    if (changed && !showScheduled_) {
+        showScheduled_ = true;
+        QMetaObject::invokeMethod(this, &ConsoleDebugOutput::showLines, Qt::QueuedConnection);
+    }
+}
+
+void ConsoleDebugOutput::showLines()
+{
+    showScheduled_ = false;
+    setPlainText(lines_.join(QLatin1Char('\n')));
+    QTextCursor end(document());
     end.movePosition(QTextCursor::End);
-    end.insertText(text);
     setTextCursor(end);
     ensureCursorVisible();
 }
 
 QString ConsoleDebugOutput::consoleText() const
 {
-    QStringList lines;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-        lines << block.text();
-    return lines.join(QStringLiteral("\r\n"));
+    return lines_.join(QStringLiteral("\r\n"));
 }
 
 void ConsoleDebugOutput::saveText(const std::string& path)
@@ -83,5 +93,7 @@ void ConsoleDebugOutput::saveText(const std::string& path)
 void ConsoleDebugOutput::clear()
 {
     QPlainTextEdit::clear();
+    lines_ = QStringList {QString()};
+    characters_ = 0;
     pendingReturn_ = false;
 }

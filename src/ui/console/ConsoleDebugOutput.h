@@ -3,13 +3,17 @@
 #include "base/DebugConsole.h"
 
 #include <QPlainTextEdit>
+#include <QStringList>
 #include <string>
 
 // A debug output that shows its text in a read-only box. Text written on
 // another thread is posted to the box's thread and applied there in order;
 // write() never waits for that thread, so a writer cannot deadlock with a
 // GUI thread that waits for it or detaches the output meanwhile. On the
-// box's own thread the text is applied at once.
+// box's own thread the text is applied at once to the kept lines (what
+// consoleText and saveText give); the box shows them at the next turn of
+// the event loop, so a burst of writes (a line per job of a search run)
+// lays the box out once instead of once per write.
 //
 // Before each write a box of more than 40 lines loses its first 10. The box
 // holds at most 1,048,576 characters; text beyond that is not shown. Written
@@ -39,7 +43,14 @@ public:
 
 private:
     void apply(const QString& text);
+    // Puts the kept lines into the box and scrolls to their end.
+    void showLines();
 
+    // The box's lines as the writes so far leave them; never empty.
+    QStringList lines_ {QString()};
+    // The characters of lines_ with one separator between lines.
+    qsizetype characters_ = 0;
+    bool showScheduled_ = false;
     // The last text applied ended in "\r": a "\n" that starts the next one
     // belongs to the same line end.
     bool pendingReturn_ = false;

@@ -55,13 +55,18 @@ TEST(ConsoleWindowTest, AFullBoxLosesTenLinesBeforeTheNextWrite)
     }
     EXPECT_EQ(boxText(output), expected);
 
-    // 40 lines and the empty last one: the next write trims again.
+    // 40 lines and the empty last one: the next write trims again. The box
+    // shows the lines once the event loop turns.
     for (int line = 42; line <= 50; ++line)
         output.write("line " + std::to_string(line) + "\r\n");
+    QApplication::processEvents();
     EXPECT_EQ(output.document()->blockCount(), 41);
     output.write("x");
+    QApplication::processEvents();
     EXPECT_EQ(output.document()->blockCount(), 31);
     EXPECT_EQ(output.document()->firstBlock().text(), "line 21");
+    EXPECT_EQ(output.document()->lastBlock().text(), "x");
+    EXPECT_EQ(output.textCursor().position(), output.document()->characterCount() - 1) << "scrolled to the end";
 }
 
 TEST(ConsoleWindowTest, TextBeyondTheLimitIsNotShown)
