@@ -75,7 +75,7 @@ TEST(SgfTokenizerTest, ByteOrderMarkAndCutOffValues)
 // split a collection wrongly.
 TEST(SgfTokenizerTest, StructureScanSeesTheParenthesesTokensSee)
 {
-    const std::pair<std::string, CodePage> cases[] = {
+    std::vector<std::pair<std::string, CodePage>> cases = {
         {"(;C[a (b) c])\n(;B[aa](;W[bb])(;W[cc]))", CodePage::Utf8},
         {"(;C[\\](])(;C[\\\\](;))", CodePage::Utf8},
         {"(;C[soft\\\r\n(]) x (;lower[)])", CodePage::Utf8},
@@ -87,6 +87,14 @@ TEST(SgfTokenizerTest, StructureScanSeesTheParenthesesTokensSee)
         {"(;C[ends in an escape\\", CodePage::Big5},
         {std::string("(;)\0(;)", 7), CodePage::Utf8},
     };
+    // Escapes and parentheses at every place of the 16-byte chunks that the
+    // scan looks at at once, an escape that ends a chunk among them.
+    for (std::size_t shift = 0; shift < 40; ++shift) {
+        const std::string pad(shift, 'x');
+        cases.push_back({"(;C[" + pad + "\\](])(;C[" + pad + "\\\\](;))(;B[aa]" + pad + ")", CodePage::Utf8});
+        cases.push_back({"(;C[" + pad + "\\", CodePage::SingleByte});
+        cases.push_back({"(;C[" + pad + "\\]", CodePage::Utf8});
+    }
     for (const auto& [text, codePage] : cases) {
         SgfTokenizer tokens(text, codePage);
         std::vector<std::pair<SgfToken, std::size_t>> expected;
