@@ -25,29 +25,30 @@ bool isLower(char c)
 
 constexpr std::size_t kChunk = 16;
 
-// A bit for each of the count (at most kChunk) bytes that is one of "(",
-// ")", "[", "]" or "\\": the bytes that can change the structure.
-std::uint32_t structureBytes(const char* bytes, std::size_t count)
+// A bit for each of the count (at most kChunk) bytes that is one of the
+// bytes of set.
+std::uint32_t bytesAmong(const char* bytes, std::size_t count, std::string_view set)
 {
 #if defined(__SSE2__)
     if (count == kChunk) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('(')),
-                                              _mm_cmpeq_epi8(chunk, _mm_set1_epi8(')'))),
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('[')),
-                             _mm_cmpeq_epi8(chunk, _mm_set1_epi8(']'))),
-                _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\'))));
+        __m128i hits = _mm_setzero_si128();
+        for (const char c : set)
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(c)));
         return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
     }
 #endif
     std::uint32_t found = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const char c = bytes[i];
-        if (c == '(' || c == ')' || c == '[' || c == ']' || c == '\\')
+    for (std::size_t i = 0; i < count; ++i)
+        if (set.find(bytes[i]) != std::string_view::npos)
             found |= std::uint32_t {1} << i;
-    }
     return found;
 }
+
+// The bytes that can change the structure outside double-byte characters.
+constexpr std::string_view kStructureBytes = "()[]\\";
+// The bytes that end a run of plain bytes in a value.
+constexpr std::string_view kValueStops = "]\\";
 
 struct StructureStep {
     SgfToken token; // Open, Close or End
@@ -71,7 +72,7 @@ StructureStep nextStructureWithoutPairs(std::string_view text, std::size_t from)
     while (pos < size) {
         const std::size_t chunk = pos;
         const std::size_t width = std::min(kChunk, size - chunk);
-        std::uint32_t candidates = structureBytes(data + chunk, width);
+        std::uint32_t candidates = bytesAmong(data + chunk, width, kStructureBytes);
         pos = chunk + width;
         while (candidates != 0) {
             const auto offset = static_cast<std::size_t>(std::countr_zero(candidates));
@@ -246,13 +247,13 @@ std::size_t SgfTokenizer::plainRunEnd() const
         return end;
     }
     // No byte pairs: the run ends at the first "]" or "\\". Most values are
-    // points or numbers of a few bytes, looked at one by one; the rest of a
-    // longer value (a comment) is searched with the library's block search.
-    const std::size_t quickEnd = std::min(size, pos_ + 16);
-    for (std::size_t end = pos_; end < quickEnd; ++end)
-        if (data[end] == ']' || data[end] == '\\')
-            return end;
-    if (quickEnd == size)
+    // points or numbers of a few bytes, found in the first chunk of kChunk
+    // bytes; the rest of a longer value (a comment) is searched with the
+    // library's block search.
+    const std::size_t width = std::min(kChunk, size - pos_);
+    if (const std::uint32_t stops = bytesAmong(data + pos_, width, kValueStops))
+        return pos_ + static_cast<std::size_t>(std::countr_zero(stops));
+    if (width < kChunk)
         return size;
     const char* from = data + pos_;
     const std::size_t left = size - pos_;

@@ -43,6 +43,14 @@ TEST(SgfTokenizerTest, ValuesUnescapeAndJoinSoftLineBreaks)
         EXPECT_EQ(tokens(text), (std::vector<std::string> {"6:" + value, "1:EOF"})) << text;
     EXPECT_EQ(tokens("[open"), (std::vector<std::string> {"1:EOF"}));
     EXPECT_EQ(tokens("[open\\"), (std::vector<std::string> {"1:EOF"}));
+    // A "]" or "\\" at every place of the 16-byte chunk that a value's
+    // first bytes are searched in, and past it.
+    for (std::size_t shift = 0; shift < 40; ++shift) {
+        const std::string pad(shift, 'x');
+        EXPECT_EQ(tokens("[" + pad + "\\]" + pad + "][" + pad + "]"),
+            (std::vector<std::string> {"6:" + pad + "]" + pad, "6:" + pad, "1:EOF"}))
+            << shift;
+    }
 }
 
 TEST(SgfTokenizerTest, DoubleByteCharactersKeepTheirTrailBytes)
