@@ -51,6 +51,12 @@ std::byte* mapBlock()
         ::munmap(start, static_cast<std::size_t>(block - start));
     if (std::byte* end = block + kBlockSize; end != start + mapped)
         ::munmap(end, static_cast<std::size_t>(start + mapped - end));
+#ifdef MADV_POPULATE_WRITE
+    // Every byte of a block is written soon: one call makes all its pages,
+    // where touching them made one page fault each. A kernel without the
+    // advice refuses it, and the pages come by faults as before.
+    ::madvise(block, kBlockSize, MADV_POPULATE_WRITE);
+#endif
     return block;
 }
 

@@ -1,7 +1,12 @@
 #include "record/SgfTokenizer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -16,6 +21,82 @@ bool isUpper(char c)
 bool isLower(char c)
 {
     return c >= 'a' && c <= 'z';
+}
+
+constexpr std::size_t kChunk = 16;
+
+// A bit for each of the count (at most kChunk) bytes that is one of the
+// bytes of set.
+std::uint32_t bytesAmong(const char* bytes, std::size_t count, std::string_view set)
+{
+#if defined(__SSE2__)
+    if (count == kChunk) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        __m128i hits = _mm_setzero_si128();
+        for (const char c : set)
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(c)));
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
+    }
+#endif
+    std::uint32_t found = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (set.find(bytes[i]) != std::string_view::npos)
+            found |= std::uint32_t {1} << i;
+    return found;
+}
+
+// The bytes that can change the structure outside double-byte characters.
+constexpr std::string_view kStructureBytes = "()[]\\";
+// The bytes that end a run of plain bytes in a value.
+constexpr std::string_view kValueStops = "]\\";
+
+struct StructureStep {
+    SgfToken token; // Open, Close or End
+    std::size_t at; // where the token starts; the text's size at the end
+    bool endedInValue;
+};
+
+// The next "(" or ")" outside values from position from of a text without
+// double-byte characters, or the end. Without byte pairs a value ends at the
+// first "]" that no "\\" makes literal; what a "\\" does to line breaks
+// changes no structure. The text is looked at in chunks of kChunk bytes, of
+// which only the bytes that can matter are visited: a large record is
+// scanned whole before it is read, and going through it byte by byte showed
+// in profiles.
+StructureStep nextStructureWithoutPairs(std::string_view text, std::size_t from)
+{
+    const std::size_t size = text.size();
+    const char* const data = text.data();
+    bool inValue = false;
+    std::size_t pos = from;
+    while (pos < size) {
+        const std::size_t chunk = pos;
+        const std::size_t width = std::min(kChunk, size - chunk);
+        std::uint32_t candidates = bytesAmong(data + chunk, width, kStructureBytes);
+        pos = chunk + width;
+        while (candidates != 0) {
+            const auto offset = static_cast<std::size_t>(std::countr_zero(candidates));
+            candidates &= candidates - 1;
+            const char c = data[chunk + offset];
+            if (inValue) {
+                if (c == ']') {
+                    inValue = false;
+                } else if (c == '\\') {
+                    // The next byte is literal, also when it is the first of
+                    // the next chunk.
+                    if (offset + 1 < width)
+                        candidates &= ~(std::uint32_t {1} << (offset + 1));
+                    else
+                        pos = chunk + width + 1;
+                }
+            } else if (c == '[') {
+                inValue = true;
+            } else if (c == '(' || c == ')') {
+                return {c == '(' ? SgfToken::Open : SgfToken::Close, chunk + offset, false};
+            }
+        }
+    }
+    return {SgfToken::End, size, inValue};
 }
 
 } // namespace
@@ -92,19 +173,18 @@ SgfToken SgfTokenizer::nextStructure()
     // never hold "(", ")" or "[", so only values need reading as next() does.
     const std::size_t size = text_.size();
     const char* const data = text_.data();
-    const bool doubleByte = hasDoubleByteRule(codePage_);
     endedInValue_ = false;
     SgfToken token = SgfToken::End;
-    while (pos_ < size) {
-        const char c = data[pos_++];
-        if (c == '(' || c == ')') {
-            tokenStart_ = pos_ - 1;
-            token = c == '(' ? SgfToken::Open : SgfToken::Close;
-            break;
-        }
-        if (c != '[')
-            continue;
-        if (doubleByte) {
+    if (hasDoubleByteRule(codePage_)) {
+        while (pos_ < size) {
+            const char c = data[pos_++];
+            if (c == '(' || c == ')') {
+                tokenStart_ = pos_ - 1;
+                token = c == '(' ? SgfToken::Open : SgfToken::Close;
+                break;
+            }
+            if (c != '[')
+                continue;
             keepValues_ = false;
             const bool closed = readValue();
             keepValues_ = true;
@@ -112,24 +192,13 @@ SgfToken SgfTokenizer::nextStructure()
                 endedInValue_ = true;
                 break;
             }
-            continue;
         }
-        // Without byte pairs a value ends at the first "]" that no "\\"
-        // makes literal; what a "\\" does to line breaks changes no structure.
-        bool closed = false;
-        while (pos_ < size) {
-            const char v = data[pos_++];
-            if (v == ']') {
-                closed = true;
-                break;
-            }
-            if (v == '\\' && pos_ < size)
-                ++pos_;
-        }
-        if (!closed) {
-            endedInValue_ = true;
-            break;
-        }
+    } else {
+        const StructureStep step = nextStructureWithoutPairs(text_, pos_);
+        token = step.token;
+        tokenStart_ = step.at;
+        pos_ = step.token == SgfToken::End ? step.at : step.at + 1;
+        endedInValue_ = step.endedInValue;
     }
     if (token == SgfToken::End)
         tokenStart_ = pos_;
@@ -178,13 +247,13 @@ std::size_t SgfTokenizer::plainRunEnd() const
         return end;
     }
     // No byte pairs: the run ends at the first "]" or "\\". Most values are
-    // points or numbers of a few bytes, looked at one by one; the rest of a
-    // longer value (a comment) is searched with the library's block search.
-    const std::size_t quickEnd = std::min(size, pos_ + 16);
-    for (std::size_t end = pos_; end < quickEnd; ++end)
-        if (data[end] == ']' || data[end] == '\\')
-            return end;
-    if (quickEnd == size)
+    // points or numbers of a few bytes, found in the first chunk of kChunk
+    // bytes; the rest of a longer value (a comment) is searched with the
+    // library's block search.
+    const std::size_t width = std::min(kChunk, size - pos_);
+    if (const std::uint32_t stops = bytesAmong(data + pos_, width, kValueStops))
+        return pos_ + static_cast<std::size_t>(std::countr_zero(stops));
+    if (width < kChunk)
         return size;
     const char* from = data + pos_;
     const std::size_t left = size - pos_;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,9 +29,21 @@ protected:
     BranchNode* root = tree.get();
 };
 
+// Collects the nodes reported deleted since the last take(). Node memory is
+// reused (the node pool), so an address is only a node's identity until that
+// node is deleted: the set is taken after every edit, not kept for the run.
+// Registered for its own lifetime, so that a failed assertion does not leave a
+// dead observer for the fixture's tree to call.
 struct CountingObserver : NodeDeletionObserver {
-    std::set<const BaseNode*> deleted;
+    CountingObserver() { addNodeDeletionObserver(this); }
+    ~CountingObserver() override { removeNodeDeletionObserver(this); }
+    CountingObserver(const CountingObserver&) = delete;
+    CountingObserver& operator=(const CountingObserver&) = delete;
     void nodeDeleted(const BaseNode* node) override { EXPECT_TRUE(deleted.insert(node).second); }
+    std::set<const BaseNode*> take() { return std::exchange(deleted, {}); }
+
+private:
+    std::set<const BaseNode*> deleted;
 };
 
 } // namespace
@@ -234,10 +247,10 @@ TEST_F(GameTreeTest, RandomEditsKeepTheLinksAndCounts)
 {
     std::mt19937 random(7);
     CountingObserver observer;
-    addNodeDeletionObserver(&observer);
     std::vector<BaseNode*> nodes {root};
     long long created = 0;
     for (int step = 0; step < 3000; ++step) {
+        const std::set<const BaseNode*> before(nodes.begin(), nodes.end());
         BaseNode* target = nodes[random() % nodes.size()];
         if (random() % 4 != 0 || target == root) {
             MoveNode* m = move(static_cast<int>(random() % 2), static_cast<int>(random() % 19), 0);
@@ -256,16 +269,20 @@ TEST_F(GameTreeTest, RandomEditsKeepTheLinksAndCounts)
             pending.pop_back();
             nodes.push_back(n);
             moves += n->isMove();
-            ASSERT_EQ(observer.deleted.count(n), 0u);
             for (BaseNode* c = n->down; c; c = c->getRight())
                 pending.push_back(c);
         }
         ASSERT_EQ(countMoves(root), moves);
         ASSERT_EQ(countNodes(root), static_cast<long long>(nodes.size()));
+        // Every node that left the tree was reported, and no other: an edit
+        // deletes nodes only, so none of them can be a new node in a freed slot.
+        std::set<const BaseNode*> gone = before;
+        for (const BaseNode* n : nodes)
+            gone.erase(n);
+        ASSERT_EQ(observer.take(), gone) << "step " << step;
     }
     EXPECT_GT(created, 1000);
     clearTree(root);
-    removeNodeDeletionObserver(&observer);
 }
 
 TEST_F(GameTreeTest, DeepLinesAreHandledWithoutRecursion)

@@ -43,6 +43,14 @@ TEST(SgfTokenizerTest, ValuesUnescapeAndJoinSoftLineBreaks)
         EXPECT_EQ(tokens(text), (std::vector<std::string> {"6:" + value, "1:EOF"})) << text;
     EXPECT_EQ(tokens("[open"), (std::vector<std::string> {"1:EOF"}));
     EXPECT_EQ(tokens("[open\\"), (std::vector<std::string> {"1:EOF"}));
+    // A "]" or "\\" at every place of the 16-byte chunk that a value's
+    // first bytes are searched in, and past it.
+    for (std::size_t shift = 0; shift < 40; ++shift) {
+        const std::string pad(shift, 'x');
+        EXPECT_EQ(tokens("[" + pad + "\\]" + pad + "][" + pad + "]"),
+            (std::vector<std::string> {"6:" + pad + "]" + pad, "6:" + pad, "1:EOF"}))
+            << shift;
+    }
 }
 
 TEST(SgfTokenizerTest, DoubleByteCharactersKeepTheirTrailBytes)
@@ -75,7 +83,7 @@ TEST(SgfTokenizerTest, ByteOrderMarkAndCutOffValues)
 // split a collection wrongly.
 TEST(SgfTokenizerTest, StructureScanSeesTheParenthesesTokensSee)
 {
-    const std::pair<std::string, CodePage> cases[] = {
+    std::vector<std::pair<std::string, CodePage>> cases = {
         {"(;C[a (b) c])\n(;B[aa](;W[bb])(;W[cc]))", CodePage::Utf8},
         {"(;C[\\](])(;C[\\\\](;))", CodePage::Utf8},
         {"(;C[soft\\\r\n(]) x (;lower[)])", CodePage::Utf8},
@@ -87,6 +95,14 @@ TEST(SgfTokenizerTest, StructureScanSeesTheParenthesesTokensSee)
         {"(;C[ends in an escape\\", CodePage::Big5},
         {std::string("(;)\0(;)", 7), CodePage::Utf8},
     };
+    // Escapes and parentheses at every place of the 16-byte chunks that the
+    // scan looks at at once, an escape that ends a chunk among them.
+    for (std::size_t shift = 0; shift < 40; ++shift) {
+        const std::string pad(shift, 'x');
+        cases.push_back({"(;C[" + pad + "\\](])(;C[" + pad + "\\\\](;))(;B[aa]" + pad + ")", CodePage::Utf8});
+        cases.push_back({"(;C[" + pad + "\\", CodePage::SingleByte});
+        cases.push_back({"(;C[" + pad + "\\]", CodePage::Utf8});
+    }
     for (const auto& [text, codePage] : cases) {
         SgfTokenizer tokens(text, codePage);
         std::vector<std::pair<SgfToken, std::size_t>> expected;
