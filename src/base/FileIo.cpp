@@ -1,7 +1,9 @@
 #include "base/FileIo.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +32,22 @@ bool writeAll(int fd, std::string_view content)
         left -= static_cast<std::size_t>(written);
     }
     return true;
+}
+
+// The process's file mode mask. Read from the kernel's status of the
+// process, because setting the mask to read it back would, for an instant,
+// change the mode of files that other threads create.
+mode_t processUmask()
+{
+    if (std::ifstream status("/proc/self/status"); status) {
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("Umask:", 0) == 0)
+                return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
 }
 
 } // namespace
@@ -90,9 +108,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view con
     if (::stat(path.c_str(), &existing) == 0) {
         mode = existing.st_mode & 07777;
     } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        mode = 0666 & ~processUmask();
     }
     bool ok = writeAll(fd, content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     int savedErrno = errno;

@@ -1,5 +1,6 @@
 #include "document/CBaseEditorDoc.h"
 
+#include "base/BackgroundFileWriter.h"
 #include "base/DebugConsole.h"
 #include "base/FileIo.h"
 #include "document/CommandIds.h"
@@ -85,6 +86,7 @@ CBaseEditorDoc::CBaseEditorDoc(BaseParser& parser, BaseSerializer& serializer)
     , navigation_(std::make_unique<DocumentNavigation>(*this))
     , editor_(std::make_unique<DocumentEditor>(*this))
     , search_(std::make_unique<DocumentSearch>(*this))
+    , backupWriter_(std::make_unique<BackgroundFileWriter>())
 {
     addNodeDeletionObserver(this);
     registerCommands();
@@ -447,7 +449,7 @@ bool CBaseEditorDoc::reload()
     return true;
 }
 
-bool CBaseEditorDoc::writeTo(const fs::path& path, bool documentFile)
+std::string CBaseEditorDoc::fileText()
 {
     setTagCodePage(codePage_);
     std::string text = writeSgf(root(), serializer_);
@@ -455,6 +457,12 @@ bool CBaseEditorDoc::writeTo(const fs::path& path, bool documentFile)
     // file stays as it was.
     if (collection_)
         text = collection_->withGame(gameIndex_, text);
+    return text;
+}
+
+bool CBaseEditorDoc::writeTo(const fs::path& path, bool documentFile)
+{
+    std::string text = fileText();
     std::string error;
     if (!writeFileAtomically(path, text, &error)) {
         ask("Save", "The record could not be saved: " + error, MessageButtons::Ok, MessageIcon::Error);
@@ -509,10 +517,26 @@ void CBaseEditorDoc::setBackupInterval(int seconds)
 
 void CBaseEditorDoc::backupTick()
 {
-    if (!backupDirty_ || filePath_.empty())
+    reportBackupOutcome();
+    if (!backupDirty_ || filePath_.empty() || backupWriter_->busy())
         return;
-    if (writeTo(backupFileName(filePath_), false))
-        backupDirty_ = false;
+    backupWriter_->start(backupFileName(filePath_), fileText());
+    backupDirty_ = false;
+}
+
+void CBaseEditorDoc::finishBackup()
+{
+    backupWriter_->wait();
+    reportBackupOutcome();
+}
+
+void CBaseEditorDoc::reportBackupOutcome()
+{
+    const std::optional<BackgroundFileWriter::Outcome> outcome = backupWriter_->takeOutcome();
+    if (!outcome || outcome->written)
+        return;
+    backupDirty_ = true;
+    ask("Save", "The record could not be saved: " + outcome->error, MessageButtons::Ok, MessageIcon::Error);
 }
 
 void CBaseEditorDoc::toggleMark(int slot)

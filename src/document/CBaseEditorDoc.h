@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class BackgroundFileWriter;
 class BaseMergeTagAndComment;
 class BaseParser;
 class BaseSerializer;
@@ -97,8 +98,13 @@ public:
     // options dialog; seconds <= 0 changes nothing.
     void setBackupInterval(int seconds);
     int backupInterval() const { return backupInterval_; }
-    // Called by the host's timer.
+    // Called by the host's timer: starts writing the backup file when the
+    // record changed since the last one and no backup is being written. The
+    // file is written on a thread of its own; a failure is reported (and the
+    // backup tried again) at the next tick.
     void backupTick();
+    // Waits for the backup being written and reports its failure.
+    void finishBackup();
 
     bool editMode() const { return editMode_; }
     void setEditMode(bool editMode);
@@ -173,6 +179,9 @@ private:
     // documentFile: path is the document's own file (not a backup), whose
     // text now holds the games not shown.
     bool writeTo(const std::filesystem::path& path, bool documentFile);
+    // The text of the file: the record, within its collection when it has one.
+    std::string fileText();
+    void reportBackupOutcome();
     BaseNode* startingNode() const;
     void registerCommands();
     void updateTitle();
@@ -199,6 +208,7 @@ private:
     std::unique_ptr<DocumentNavigation> navigation_;
     std::unique_ptr<DocumentEditor> editor_;
     std::unique_ptr<DocumentSearch> search_;
+    std::unique_ptr<BackgroundFileWriter> backupWriter_;
 };
 
 // The backup file of a record: "_backup" before the extension of the file

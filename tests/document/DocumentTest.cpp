@@ -178,6 +178,7 @@ TEST_F(DocumentTest, PartialReadsAreShownAndNotSavedOverTheFileSilently)
     document.setBackupInterval(60);
     EXPECT_EQ(host.timerSeconds, 60);
     document.backupTick();
+    document.finishBackup();
     EXPECT_TRUE(fs::exists(folder / "cut_backup.sgf"));
     EXPECT_EQ(readWholeFile(path), truncated);
 
@@ -298,12 +299,36 @@ TEST_F(DocumentTest, BackupWritesOnlyWhenSomethingChanged)
     fs::path path = write("game.sgf", "(;GM[1];B[aa])");
     ASSERT_TRUE(document.openDocument(path));
     document.backupTick();
+    document.finishBackup();
     EXPECT_FALSE(fs::exists(folder / "game_backup.sgf"));
     document.setModified(true);
     document.backupTick();
+    document.finishBackup();
     EXPECT_EQ(readWholeFile(folder / "game_backup.sgf"), "(;CA[UTF-8]GM[1];B[aa])");
     EXPECT_TRUE(document.isModified());
     EXPECT_FALSE(document.isBackupDirty());
+}
+
+TEST_F(DocumentTest, ABackupThatCannotBeWrittenIsReportedAndTriedAgain)
+{
+    const fs::path gone = folder / "gone";
+    fs::create_directories(gone);
+    fs::path path = gone / "game.sgf";
+    writeFileAtomically(path, "(;GM[1];B[aa])");
+    ASSERT_TRUE(document.openDocument(path));
+    fs::remove_all(gone);
+    document.setModified(true);
+    document.backupTick();
+    document.finishBackup();
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.questions[0].text.rfind("The record could not be saved: ", 0), 0u) << host.questions[0].text;
+    EXPECT_TRUE(document.isBackupDirty()) << "the next tick tries again";
+
+    fs::create_directories(gone);
+    document.backupTick();
+    document.finishBackup();
+    EXPECT_EQ(readWholeFile(gone / "game_backup.sgf"), "(;CA[UTF-8]GM[1];B[aa])");
+    EXPECT_EQ(host.questions.size(), 1u);
 }
 
 TEST_F(DocumentTest, DeletedNodesLeaveNoDanglingReferences)
