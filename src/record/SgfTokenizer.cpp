@@ -45,14 +45,15 @@ std::uint32_t bytesAmong(const char* bytes, std::size_t count, std::string_view 
     return found;
 }
 
-// The bytes that can change the structure outside double-byte characters.
-constexpr std::string_view kStructureBytes = "()[]\\";
+// The bytes that can change the structure outside double-byte characters,
+// with the NUL that ends the text.
+constexpr std::string_view kStructureBytes("()[]\\\0", 6);
 // The bytes that end a run of plain bytes in a value.
-constexpr std::string_view kValueStops = "]\\";
+constexpr std::string_view kValueStops("]\\\0", 3);
 
 struct StructureStep {
     SgfToken token; // Open, Close or End
-    std::size_t at; // where the token starts; the text's size at the end
+    std::size_t at; // where the token starts; at the end the NUL or the text's size
     bool endedInValue;
 };
 
@@ -78,16 +79,21 @@ StructureStep nextStructureWithoutPairs(std::string_view text, std::size_t from)
             const auto offset = static_cast<std::size_t>(std::countr_zero(candidates));
             candidates &= candidates - 1;
             const char c = data[chunk + offset];
+            if (c == '\0')
+                return {SgfToken::End, chunk + offset, inValue};
             if (inValue) {
                 if (c == ']') {
                     inValue = false;
                 } else if (c == '\\') {
                     // The next byte is literal, also when it is the first of
-                    // the next chunk.
+                    // the next chunk; a NUL after it still ends the text.
+                    const std::size_t literal = chunk + offset + 1;
+                    if (literal < size && data[literal] == '\0')
+                        continue;
                     if (offset + 1 < width)
                         candidates &= ~(std::uint32_t {1} << (offset + 1));
                     else
-                        pos = chunk + width + 1;
+                        pos = literal + 1;
                 }
             } else if (c == '[') {
                 inValue = true;
@@ -99,13 +105,24 @@ StructureStep nextStructureWithoutPairs(std::string_view text, std::size_t from)
     return {SgfToken::End, size, inValue};
 }
 
+// Ends the text at pos when a NUL is there, so that every later read, also
+// after a rewind, meets the end. Whether it did.
+bool cutAtNul(std::string_view& text, std::size_t pos)
+{
+    if (pos >= text.size() || text[pos] != '\0')
+        return false;
+    text = text.substr(0, pos);
+    return true;
+}
+
 } // namespace
 
 void SgfTokenizer::reset(std::string_view text, CodePage codePage)
 {
-    // A NUL byte ends the input.
-    auto nul = text.find('\0');
-    text_ = nul == std::string_view::npos ? text : text.substr(0, nul);
+    // A NUL byte ends the input. The text is cut where reading meets it
+    // (cutAtNul) rather than searched here: an open sets up several
+    // tokenizers over the whole text, most of which read only its first node.
+    text_ = text;
     codePage_ = codePage;
     pos_ = text_.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     tokenStart_ = pos_;
@@ -119,6 +136,7 @@ SgfToken SgfTokenizer::next()
 {
     while (pos_ < text_.size() && isSpace(text_[pos_]))
         ++pos_;
+    cutAtNul(text_, pos_);
     tokenStart_ = pos_;
     fixedText_ = nullptr;
     endedInValue_ = false;
@@ -177,6 +195,8 @@ SgfToken SgfTokenizer::nextStructure()
     SgfToken token = SgfToken::End;
     if (hasDoubleByteRule(codePage_)) {
         while (pos_ < size) {
+            if (cutAtNul(text_, pos_))
+                break;
             const char c = data[pos_++];
             if (c == '(' || c == ')') {
                 tokenStart_ = pos_ - 1;
@@ -195,6 +215,8 @@ SgfToken SgfTokenizer::nextStructure()
         }
     } else {
         const StructureStep step = nextStructureWithoutPairs(text_, pos_);
+        if (step.token == SgfToken::End)
+            text_ = text_.substr(0, step.at);
         token = step.token;
         tokenStart_ = step.at;
         pos_ = step.token == SgfToken::End ? step.at : step.at + 1;
@@ -240,13 +262,13 @@ std::size_t SgfTokenizer::plainRunEnd() const
         std::size_t end = pos_;
         while (end < size) {
             const auto b = static_cast<unsigned char>(data[end]);
-            if (b == ']' || b == '\\' || b >= 0x80)
+            if (b == ']' || b == '\\' || b == 0 || b >= 0x80)
                 break;
             ++end;
         }
         return end;
     }
-    // No byte pairs: the run ends at the first "]" or "\\". Most values are
+    // No byte pairs: the run ends at the first "]", "\\" or NUL. Most values are
     // points or numbers of a few bytes, found in the first chunk of kChunk
     // bytes; the rest of a longer value (a comment) is searched with the
     // library's block search.
@@ -256,12 +278,13 @@ std::size_t SgfTokenizer::plainRunEnd() const
     if (width < kChunk)
         return size;
     const char* from = data + pos_;
-    const std::size_t left = size - pos_;
-    const void* close = std::memchr(from, ']', left);
-    const std::size_t closeAt
-        = close ? static_cast<std::size_t>(static_cast<const char*>(close) - from) : left;
-    const void* escape = std::memchr(from, '\\', closeAt);
-    return pos_ + (escape ? static_cast<std::size_t>(static_cast<const char*>(escape) - from) : closeAt);
+    // The offset of the first c before limit, else limit.
+    auto firstBefore = [from](char c, std::size_t limit) {
+        const void* found = std::memchr(from, c, limit);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - from) : limit;
+    };
+    const std::size_t closeAt = firstBefore(']', size - pos_);
+    return pos_ + firstBefore('\0', firstBefore('\\', closeAt));
 }
 
 bool SgfTokenizer::readValue()
@@ -274,6 +297,8 @@ bool SgfTokenizer::readValue()
             tokenText_.append(text_, pos_, runEnd - pos_);
         pos_ = runEnd;
         if (pos_ >= size)
+            break;
+        if (cutAtNul(text_, pos_))
             break;
         if (multiByteLength(codePage_, text_, pos_) == 2) {
             if (keepValues_)
@@ -290,6 +315,8 @@ bool SgfTokenizer::readValue()
             continue;
         }
         if (pos_ >= size)
+            break;
+        if (cutAtNul(text_, pos_))
             break;
         char escaped = text_[pos_++];
         if (escaped == '\n' || escaped == '\r') {

@@ -17,6 +17,19 @@ std::vector<std::string> tokens(std::string_view text, CodePage codePage = CodeP
     }
 }
 
+// The Open and Close tokens that the structure scan finds, with where they
+// start, and how the scan ended.
+std::pair<std::vector<std::pair<SgfToken, std::size_t>>, bool> structure(
+    std::string_view text, CodePage codePage)
+{
+    SgfTokenizer tokenizer(text, codePage);
+    std::vector<std::pair<SgfToken, std::size_t>> found;
+    for (SgfToken token = tokenizer.nextStructure(); token != SgfToken::End;
+         token = tokenizer.nextStructure())
+        found.emplace_back(token, tokenizer.tokenStart());
+    return {found, tokenizer.endedInValue()};
+}
+
 } // namespace
 
 TEST(SgfTokenizerTest, SplitsTextIntoTokens)
@@ -116,5 +129,30 @@ TEST(SgfTokenizerTest, StructureScanSeesTheParenthesesTokensSee)
             found.emplace_back(token, structure.tokenStart());
         EXPECT_EQ(found, expected) << text;
         EXPECT_EQ(structure.endedInValue(), tokens.endedInValue()) << text;
+    }
+}
+
+// A NUL is found only where reading gets to it, yet it must end the text
+// wherever it stands: between tokens, in a short or a long value, after an
+// escape, after a double-byte lead byte, in every place of a scanned chunk.
+TEST(SgfTokenizerTest, ANulEndsTheTextWhereverItStands)
+{
+    const std::string record
+        = "(;GM[1]C[a comment longer than one chunk \\ with \\] escapes\\\n and (parens)]"
+          "(;B[aa]C[\xA1\x5D(\xB3\x5C])(;W[bb]lower[x]C[soft\\\r\nbreak\\]))";
+    for (const CodePage codePage : {CodePage::Utf8, CodePage::Big5, CodePage::SingleByte}) {
+        for (std::size_t at = 0; at <= record.size(); ++at) {
+            const std::string cut = record.substr(0, at);
+            std::string withNul = record;
+            withNul.insert(at, 1, '\0');
+            EXPECT_EQ(tokens(withNul, codePage), tokens(cut, codePage)) << at;
+            EXPECT_EQ(structure(withNul, codePage), structure(cut, codePage)) << at;
+            SgfTokenizer read(withNul, codePage);
+            while (read.next() != SgfToken::End) { }
+            EXPECT_EQ(read.position(), at);
+            SgfTokenizer readCut(cut, codePage);
+            while (readCut.next() != SgfToken::End) { }
+            EXPECT_EQ(read.endedInValue(), readCut.endedInValue()) << at;
+        }
     }
 }
