@@ -187,8 +187,14 @@ std::string QorHandler::buildJobArgument(BaseNode* node)
     if (auto resend = resendArguments_.find(node); resend != resendArguments_.end()) {
         std::string argument = std::move(resend->second);
         resendArguments_.erase(resend);
-        algorithm_->nodes().setValue(node, BfsTag::kResendArgument, "");
-        return argument;
+        // The node's tag says whether the argument is still its own: a node
+        // deleted before its resend went out can leave its memory to a new
+        // node, which must be sent its own job.
+        framework::BfsNodes& nodes = algorithm_->nodes();
+        if (!nodes.tag(node).values[BfsTag::kResendArgument].empty()) {
+            nodes.setValue(node, BfsTag::kResendArgument, "");
+            return argument;
+        }
     }
     std::string path;
     GoSgfSerializer(GoSgfSerializer::PointLetters::Engine).writePathTo(path, node);

@@ -415,6 +415,22 @@ TEST_F(SearchTest, ALocalSearchAnswerWithoutCycleDecidesItsNodeForWhite)
     EXPECT_EQ(f.search->goHandler().counters().totalLeafWinNodes, 1u);
 }
 
+TEST_F(SearchTest, AResendArgumentGoesOnlyToTheNodeThatStillCarriesIt)
+{
+    MoveNode* root = f.threeMoves();
+    f.start(root);
+    f.answer(1, "W[AA] WR[0.6] CWIN[0] LAST[0]");
+    MoveNode* child = onlyChild(root);
+    const std::string resend = "-mode jlmcts -conf_str PATH=x:DO_CHECK_CYCLE=1";
+    f.search->goHandler().setResendArgument(child, resend);
+    // What a new node made in the memory of a deleted one looks like: a tag
+    // without the argument.
+    f.search->algorithm().nodes().setValue(child, BfsTag::kResendArgument, "");
+    ASSERT_TRUE(f.search->algorithm().dispatchAt(child));
+    EXPECT_NE(f.argument(f.lastJob()), resend);
+    EXPECT_EQ(f.argument(f.lastJob()).find("DO_CHECK_CYCLE"), std::string::npos) << f.argument(f.lastJob());
+}
+
 TEST_F(SearchTest, AJobArgumentInATagFromAFileIsNeverSent)
 {
     MoveNode* root = f.threeMoves();
