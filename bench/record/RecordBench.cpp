@@ -6,6 +6,7 @@
 #include "record/GameTree.h"
 #include "record/GoSgfParser.h"
 #include "record/GoSgfSerializer.h"
+#include "record/NodePool.h"
 #include "record/SubtreeFiles.h"
 #include "sgf-gen/SgfGenerator.h"
 
@@ -31,11 +32,12 @@ const std::string& largeRecord()
     return text;
 }
 
-// Heap in use, including the large blocks that the allocator maps directly.
+// Heap in use, including the large blocks that the allocator maps directly
+// and the node pool's blocks, which it maps itself.
 std::size_t heapInUse()
 {
     struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + NodePool::blockBytes();
 }
 
 void readLargeRecord(benchmark::State& state)

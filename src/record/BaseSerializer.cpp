@@ -123,7 +123,9 @@ void BaseSerializer::appendTreeWalk(std::string& text, const BaseNode* node, con
             writeMove(move, static_cast<const MoveNode*>(node));
             text += ';';
             text += move;
-            appendAnnotations(text, node, head);
+            // Most moves of a large record have neither.
+            if (hasAnnotations(node) || hasAnnotations(head))
+                appendAnnotations(text, node, head);
             head = nullptr;
             node = node->down;
         }

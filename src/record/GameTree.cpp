@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -13,12 +14,18 @@ struct ExtendRegistry {
     std::map<int, std::string> nameBySlot;
     int count = 0;
     std::map<std::string, std::unique_ptr<BaseExtendData>, std::less<>> rootObjects;
+    // The objects of the move nodes that have any, slot k at element k - 1.
+    // Kept out of the nodes: most nodes of a large record carry none, and
+    // every byte of a node counts millions of times.
+    std::unordered_map<const BaseNode*, std::vector<std::unique_ptr<BaseExtendData>>> moveObjects;
 };
 
 ExtendRegistry& registry()
 {
-    static ExtendRegistry instance;
-    return instance;
+    // Never destroyed: the moves of a static tree are destroyed at exit and
+    // drop their objects here then.
+    static ExtendRegistry* instance = new ExtendRegistry;
+    return *instance;
 }
 
 std::vector<NodeDeletionObserver*>& deletionObservers()
@@ -364,11 +371,14 @@ BaseExtendData* extendData(BaseNode* node, std::string_view name)
         auto it = objects.find(name);
         return it == objects.end() ? nullptr : it->second.get();
     }
-    int slot = extendSlot(name);
-    auto* move = static_cast<MoveNode*>(node);
-    if (slot == 0 || !move->extendData || static_cast<std::size_t>(slot) > move->extendData->size())
+    const int slot = extendSlot(name);
+    if (slot == 0)
         return nullptr;
-    return (*move->extendData)[static_cast<std::size_t>(slot - 1)].get();
+    const auto& objects = registry().moveObjects;
+    auto it = objects.find(node);
+    if (it == objects.end() || static_cast<std::size_t>(slot) > it->second.size())
+        return nullptr;
+    return it->second[static_cast<std::size_t>(slot - 1)].get();
 }
 
 BaseExtendData* setExtendData(MoveNode* node, std::string_view name, std::unique_ptr<BaseExtendData> data)
@@ -377,12 +387,18 @@ BaseExtendData* setExtendData(MoveNode* node, std::string_view name, std::unique
     if (slot == 0)
         return nullptr;
     const auto index = static_cast<std::size_t>(slot - 1);
-    if (!node->extendData)
-        node->extendData = std::make_unique<std::vector<std::unique_ptr<BaseExtendData>>>();
-    if (node->extendData->size() <= index)
-        node->extendData->resize(index + 1);
-    (*node->extendData)[index] = std::move(data);
-    return (*node->extendData)[index].get();
+    auto& slots = registry().moveObjects[node];
+    if (slots.size() <= index)
+        slots.resize(index + 1);
+    slots[index] = std::move(data);
+    return slots[index].get();
+}
+
+void dropExtendData(const MoveNode* node)
+{
+    auto& objects = registry().moveObjects;
+    if (!objects.empty())
+        objects.erase(node);
 }
 
 void setRootExtendData(std::string_view name, std::unique_ptr<BaseExtendData> data)

@@ -75,23 +75,27 @@ bool sameSegment(const BaseNode* a, const BaseNode* b);
 // jobMarkCount of node and every node above it. Returns whether it changed.
 bool setJobMark(BaseNode* node, bool flag);
 
-// The process-wide registry of extension kinds: a kind is registered before
-// the moves that carry it are created; slot numbers start at 1.
+// The process-wide registry of extension kinds and of the objects they
+// attach to nodes; slot numbers start at 1. A kind may be registered after
+// the moves that will carry it were made.
 bool registerExtendData(const std::string& name);
 int extendSlot(std::string_view name);
 int extendDataCount();
-// Forgets every kind and the root objects. Moves created before keep the
-// slots they were sized with, so call it only while no tree carries
-// extension data.
+// Forgets every kind and destroys every object: the root objects and those
+// of all moves. Call it only while no tree still uses extension data.
 void clearExtendRegistry();
 // The node's object of that kind, or null. For a BranchNode (the root) the
 // one process-wide object of the kind, or null if none was set.
 BaseExtendData* extendData(BaseNode* node, std::string_view name);
-// Gives a move its object of a registered kind, replacing any it had (a move
-// created before the kind was registered gets its slot now). Returns the
-// object, or null (and drops data) when the kind is not registered.
+// Gives a move its object of a registered kind, replacing any it had; the
+// object lives until the move is destroyed. Returns the object, or null
+// (and drops data) when the kind is not registered.
 BaseExtendData* setExtendData(MoveNode* node, std::string_view name, std::unique_ptr<BaseExtendData> data);
 void setRootExtendData(std::string_view name, std::unique_ptr<BaseExtendData> data);
+// Destroys every object of the move. The move's destructor calls it: the
+// node pool gives a destroyed move's memory to the next move, which must
+// not inherit the objects.
+void dropExtendData(const MoveNode* node);
 
 // Told about every node just before it is destroyed, so that holders of node
 // pointers (the document, views) can drop them. Observers are not owned.

@@ -76,16 +76,20 @@ void GoSgfParser::onMove(const std::string& id, const std::string& value, BaseNo
         storeNodeTag(id, value);
         return;
     }
-    auto point = parseSgfPoint(value, boardSize());
-    if (!point) {
+    // The two letters one by one, as parseSgfPoint reads them: the
+    // optional it returns passes through memory in a way that stalled the
+    // processor on every move of a large read.
+    const int x = sgfCoordinate(value[0], boardSize());
+    const int y = sgfCoordinate(value[1], boardSize());
+    if (x < 0 || y < 0) {
         fail(MalformedError, "Incorrect stone" + value + ".");
         storeNodeTag(id, value);
         return;
     }
     move->color = id[0] == 'B' ? 0 : 1;
-    move->x = point->x;
-    move->y = point->y;
+    move->x = static_cast<std::int8_t>(x);
+    move->y = static_cast<std::int8_t>(y);
     move->hasStone = true;
-    if (point->x >= boardSize() || point->y >= boardSize())
+    if (x >= boardSize() || y >= boardSize())
         warn("Move '" + id + "[" + value + "]' is outside the board.");
 }

@@ -8,22 +8,30 @@ void GoSgfSerializer::writeMove(std::string& text, const MoveNode* move) const
     text.clear();
     if (!move->hasStone)
         return;
-    text += move->color == 0 ? "B[" : move->color == 1 ? "W[" : "?[";
+    // The property is put together in place and copied once: the writer
+    // calls this for every move of a tree, and appending its five bytes one
+    // by one showed in profiles of large writes.
+    char property[5] = {move->color == 0 ? 'B' : move->color == 1 ? 'W' : '?', '['};
+    std::size_t length = 2;
     if (!move->isPass()) {
-        std::string letters;
-        if (letters_ == PointLetters::Engine && move->x >= 0 && move->y >= 0 && move->x < 26 && move->y < 26)
-            letters = {static_cast<char>('A' + move->x), static_cast<char>('A' + move->y)};
-        else
-            letters = sgfPointLetters(move->x, move->y);
-        if (letters.empty()) {
+        if (letters_ == PointLetters::Engine && move->x >= 0 && move->y >= 0 && move->x < 26
+            && move->y < 26) {
+            property[length++] = static_cast<char>('A' + move->x);
+            property[length++] = static_cast<char>('A' + move->y);
+        } else if (const std::string letters = sgfPointLetters(move->x, move->y); !letters.empty()) {
+            property[length++] = letters[0];
+            property[length++] = letters[1];
+        } else {
             // A point no letters can name: written escaped so the file stays
             // well formed; it reads back as a move that is no point, kept as
             // a tag.
+            text.assign(property, length);
             const char raw[2] = {static_cast<char>('a' + move->x), static_cast<char>('a' + move->y)};
             appendEscapedSgfValue(text, std::string_view(raw, 2), CodePage::Utf8);
-        } else {
-            text += letters;
+            text += ']';
+            return;
         }
     }
-    text += ']';
+    property[length++] = ']';
+    text.assign(property, length);
 }

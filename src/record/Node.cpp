@@ -35,11 +35,9 @@ void BranchNode::setLeft(BaseNode* node)
     }
 }
 
-MoveNode::MoveNode()
+MoveNode::~MoveNode()
 {
-    if (int kinds = extendDataCount(); kinds > 0)
-        extendData
-            = std::make_unique<std::vector<std::unique_ptr<BaseExtendData>>>(static_cast<std::size_t>(kinds));
+    dropExtendData(this);
 }
 
 namespace {

@@ -4,11 +4,9 @@
 #include "record/NodeText.h"
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 // Data that a kind of extension attaches to move nodes (see GameTree.h for
-// the registry that gives every kind its slot).
+// the registry that gives every kind its slot and holds the objects).
 class BaseExtendData {
 public:
     virtual ~BaseExtendData() = default;
@@ -89,11 +87,15 @@ public:
 };
 
 // One stone of a move, a pass, or (with hasStone false) a node that carries
-// only marks, comments or tags between moves.
+// only marks, comments or tags between moves. Large trees hold millions of
+// these, so the move fields are as narrow as their values allow and fill the
+// tail of BaseNode; a node's extension objects live in the registry of
+// GameTree.h, not here.
 class MoveNode final : public BaseNode {
 public:
-    // Sized to the number of registered extension kinds (GameTree.h).
-    MoveNode();
+    MoveNode() = default;
+    // Also destroys the move's extension objects.
+    ~MoveNode() override;
 
     bool isBranch() const override { return false; }
     bool isMove() const override { return true; }
@@ -109,22 +111,26 @@ public:
 
     bool isPass() const { return hasStone && x == -1 && y == -1; }
 
+    // Small integers, not characters: widen them (int, formatInt) before
+    // printing them through a stream or a Qt text call.
     // 0 black, 1 white; other values are written as "?".
-    std::int32_t color = 0;
-    std::int32_t type = 0;
-    std::int32_t moveNumber = 0;
+    std::int8_t color = 0;
+    std::int8_t type = 0;
     // Column and row from the upper left, 0-based; (-1, -1) is a pass.
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t x2 = 0;
-    std::int32_t y2 = 0;
+    // SGF boards are at most 52 points wide.
+    std::int8_t x = 0;
+    std::int8_t y = 0;
+    std::int8_t x2 = 0;
+    std::int8_t y2 = 0;
     // False for a node without a move of its own (only marks, comment or
     // tags): boards, the writer and the numbering skip it.
     bool hasStone = true;
-    // Slot k of the registry is element k - 1; null while no kind was
-    // registered when the node was created.
-    std::unique_ptr<std::vector<std::unique_ptr<BaseExtendData>>> extendData;
+    std::int32_t moveNumber = 0;
 };
+
+// A move takes 64 bytes of the node pool; one byte more here would cost 16
+// (the pool's next size) on every move of a tree of millions.
+static_assert(sizeof(MoveNode) <= 64, "MoveNode outgrew its 64 bytes");
 
 // Compares a new move with existing children to find an equal one.
 class BaseComparator {

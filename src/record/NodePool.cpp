@@ -2,12 +2,11 @@
 
 #include <array>
 #include <atomic>
-#include <memory>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
 #include <thread>
-#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define EDITOR_NODE_POOL 0
@@ -24,11 +23,42 @@ namespace {
 
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kClasses = 16; // objects up to 256 bytes
-constexpr std::size_t kBlockSize = 1 << 20;
+// The size of a transparent huge page: where the kernel gives them to every
+// mapping, a block is one page. The blocks are not advised as huge pages
+// (MADV_HUGEPAGE): on a virtual machine that hands freed memory back to its
+// host, every huge page came fresh from the host, and reading a 100 MB
+// record took 2.35 s instead of 1.71 s; small pages come from memory the
+// guest freed a moment ago.
+constexpr std::size_t kBlockSize = std::size_t {2} << 20;
 
 struct FreeSlot {
     FreeSlot* next;
 };
+
+// A block of kBlockSize bytes aligned to kBlockSize, so that a kernel that
+// makes huge pages on its own can back it with one. Maps twice that and
+// trims both ends: mmap only promises page alignment.
+std::byte* mapBlock()
+{
+    const std::size_t mapped = 2 * kBlockSize;
+    void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        throw std::bad_alloc();
+    auto* start = static_cast<std::byte*>(memory);
+    const auto address = reinterpret_cast<std::uintptr_t>(start);
+    auto* block = start + ((kBlockSize - address % kBlockSize) % kBlockSize);
+    if (block != start)
+        ::munmap(start, static_cast<std::size_t>(block - start));
+    if (std::byte* end = block + kBlockSize; end != start + mapped)
+        ::munmap(end, static_cast<std::size_t>(start + mapped - end));
+#ifdef MADV_POPULATE_WRITE
+    // Every byte of a block is written soon: one call makes all its pages,
+    // where touching them made one page fault each. A kernel without the
+    // advice refuses it, and the pages come by faults as before.
+    ::madvise(block, kBlockSize, MADV_POPULATE_WRITE);
+#endif
+    return block;
+}
 
 // Nodes are made on the GUI thread; the lock only guards against a stray
 // other thread. Uncontended it costs one atomic exchange and one store (no
@@ -58,9 +88,9 @@ public:
         }
         const std::size_t bytes = index * kGranule;
         if (left_ < bytes) {
-            blocks_.emplace_back(new std::byte[kBlockSize]); // left uninitialised
-            next_ = blocks_.back().get();
+            next_ = mapBlock();
             left_ = kBlockSize;
+            blockBytes_.fetch_add(kBlockSize, std::memory_order_relaxed);
         }
         void* memory = next_;
         next_ += bytes;
@@ -77,10 +107,13 @@ public:
         free_[index] = slot;
     }
 
+    std::size_t blockBytes() const { return blockBytes_.load(std::memory_order_relaxed); }
+
 private:
     SpinLock lock_;
     std::array<FreeSlot*, kClasses + 1> free_ {};
-    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    // Blocks are never unmapped: freed nodes go to the free lists.
+    std::atomic<std::size_t> blockBytes_ {0};
     std::byte* next_ = nullptr;
     std::size_t left_ = 0;
 };
@@ -99,6 +132,11 @@ void* NodePool::allocate(std::size_t size)
     if (!EDITOR_NODE_POOL || size > kClasses * kGranule)
         return ::operator new(size);
     return pool().allocate(size);
+}
+
+std::size_t NodePool::blockBytes()
+{
+    return EDITOR_NODE_POOL ? pool().blockBytes() : 0;
 }
 
 void NodePool::release(void* memory, std::size_t size) noexcept

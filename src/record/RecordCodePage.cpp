@@ -2,6 +2,9 @@
 
 #include "record/SgfTokenizer.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 bool isSpace(char c)
@@ -60,6 +63,39 @@ bool hasBig5BracketPairs(std::string_view text)
     return false;
 }
 
+constexpr std::size_t kAsciiStep = 16;
+
+bool isAsciiStep(const char* bytes)
+{
+    std::uint64_t halves[2];
+    std::memcpy(halves, bytes, sizeof halves);
+    return ((halves[0] | halves[1]) & 0x8080808080808080u) == 0;
+}
+
+// isValidUtf8 over the text, stepping over stretches of kAsciiStep ASCII
+// bytes at once: a record without CA is checked whole at every open, once
+// for the collection and once for the reader, and most of its bytes are
+// ASCII. The stretches between them start where a character starts; one
+// that ends inside a character fails as the whole text would, since the
+// ASCII byte after it cannot continue the character.
+bool isUtf8Text(std::string_view text)
+{
+    const std::size_t size = text.size();
+    std::size_t pos = 0;
+    std::size_t mixedFrom = std::string_view::npos;
+    for (; pos + kAsciiStep <= size; pos += kAsciiStep) {
+        if (!isAsciiStep(text.data() + pos)) {
+            if (mixedFrom == std::string_view::npos)
+                mixedFrom = pos;
+        } else if (mixedFrom != std::string_view::npos) {
+            if (!isValidUtf8(text.substr(mixedFrom, pos - mixedFrom)))
+                return false;
+            mixedFrom = std::string_view::npos;
+        }
+    }
+    return isValidUtf8(text.substr(mixedFrom == std::string_view::npos ? pos : mixedFrom));
+}
+
 } // namespace
 
 std::vector<std::string> firstNodeValues(std::string_view text, std::string_view id, CodePage codePage)
@@ -110,7 +146,7 @@ CodePageChoice detectRecordCodePage(std::string_view text)
 {
     if (auto charset = recordCharset(text))
         return {*codePageFromCharset(*charset), false};
-    if (isValidUtf8(text))
+    if (isUtf8Text(text))
         return {CodePage::Utf8, false};
     if (!hasBig5BracketPairs(text))
         return {CodePage::Big5, false};

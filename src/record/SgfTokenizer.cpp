@@ -1,7 +1,12 @@
 #include "record/SgfTokenizer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -18,13 +23,106 @@ bool isLower(char c)
     return c >= 'a' && c <= 'z';
 }
 
+constexpr std::size_t kChunk = 16;
+
+// A bit for each of the count (at most kChunk) bytes that is one of the
+// bytes of set.
+std::uint32_t bytesAmong(const char* bytes, std::size_t count, std::string_view set)
+{
+#if defined(__SSE2__)
+    if (count == kChunk) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        __m128i hits = _mm_setzero_si128();
+        for (const char c : set)
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(c)));
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
+    }
+#endif
+    std::uint32_t found = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (set.find(bytes[i]) != std::string_view::npos)
+            found |= std::uint32_t {1} << i;
+    return found;
+}
+
+// The bytes that can change the structure outside double-byte characters,
+// with the NUL that ends the text.
+constexpr std::string_view kStructureBytes("()[]\\\0", 6);
+// The bytes that end a run of plain bytes in a value.
+constexpr std::string_view kValueStops("]\\\0", 3);
+
+struct StructureStep {
+    SgfToken token; // Open, Close or End
+    std::size_t at; // where the token starts; at the end the NUL or the text's size
+    bool endedInValue;
+};
+
+// The next "(" or ")" outside values from position from of a text without
+// double-byte characters, or the end. Without byte pairs a value ends at the
+// first "]" that no "\\" makes literal; what a "\\" does to line breaks
+// changes no structure. The text is looked at in chunks of kChunk bytes, of
+// which only the bytes that can matter are visited: a large record is
+// scanned whole before it is read, and going through it byte by byte showed
+// in profiles.
+StructureStep nextStructureWithoutPairs(std::string_view text, std::size_t from)
+{
+    const std::size_t size = text.size();
+    const char* const data = text.data();
+    bool inValue = false;
+    std::size_t pos = from;
+    while (pos < size) {
+        const std::size_t chunk = pos;
+        const std::size_t width = std::min(kChunk, size - chunk);
+        std::uint32_t candidates = bytesAmong(data + chunk, width, kStructureBytes);
+        pos = chunk + width;
+        while (candidates != 0) {
+            const auto offset = static_cast<std::size_t>(std::countr_zero(candidates));
+            candidates &= candidates - 1;
+            const char c = data[chunk + offset];
+            if (c == '\0')
+                return {SgfToken::End, chunk + offset, inValue};
+            if (inValue) {
+                if (c == ']') {
+                    inValue = false;
+                } else if (c == '\\') {
+                    // The next byte is literal, also when it is the first of
+                    // the next chunk; a NUL after it still ends the text.
+                    const std::size_t literal = chunk + offset + 1;
+                    if (literal < size && data[literal] == '\0')
+                        continue;
+                    if (offset + 1 < width)
+                        candidates &= ~(std::uint32_t {1} << (offset + 1));
+                    else
+                        pos = literal + 1;
+                }
+            } else if (c == '[') {
+                inValue = true;
+            } else if (c == '(' || c == ')') {
+                return {c == '(' ? SgfToken::Open : SgfToken::Close, chunk + offset, false};
+            }
+        }
+    }
+    return {SgfToken::End, size, inValue};
+}
+
+// Ends the text at pos when a NUL is there, so that every later read, also
+// after a rewind, meets the end. Whether it did.
+bool cutAtNul(std::string_view& text, std::size_t pos)
+{
+    if (pos >= text.size() || text[pos] != '\0')
+        return false;
+    text = text.substr(0, pos);
+    return true;
+}
+
 } // namespace
 
 void SgfTokenizer::reset(std::string_view text, CodePage codePage)
 {
-    // A NUL byte ends the input.
-    auto nul = text.find('\0');
-    text_ = nul == std::string_view::npos ? text : text.substr(0, nul);
+    // A NUL byte ends the input. The text is cut where reading meets it
+    // (cutAtNul) rather than searched here: an open sets up several
+    // tokenizers over the whole text, most of which read only its first node.
+    text_ = text;
     codePage_ = codePage;
     pos_ = text_.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     tokenStart_ = pos_;
@@ -38,6 +136,7 @@ SgfToken SgfTokenizer::next()
 {
     while (pos_ < text_.size() && isSpace(text_[pos_]))
         ++pos_;
+    cutAtNul(text_, pos_);
     tokenStart_ = pos_;
     fixedText_ = nullptr;
     endedInValue_ = false;
@@ -92,19 +191,20 @@ SgfToken SgfTokenizer::nextStructure()
     // never hold "(", ")" or "[", so only values need reading as next() does.
     const std::size_t size = text_.size();
     const char* const data = text_.data();
-    const bool doubleByte = hasDoubleByteRule(codePage_);
     endedInValue_ = false;
     SgfToken token = SgfToken::End;
-    while (pos_ < size) {
-        const char c = data[pos_++];
-        if (c == '(' || c == ')') {
-            tokenStart_ = pos_ - 1;
-            token = c == '(' ? SgfToken::Open : SgfToken::Close;
-            break;
-        }
-        if (c != '[')
-            continue;
-        if (doubleByte) {
+    if (hasDoubleByteRule(codePage_)) {
+        while (pos_ < size) {
+            if (cutAtNul(text_, pos_))
+                break;
+            const char c = data[pos_++];
+            if (c == '(' || c == ')') {
+                tokenStart_ = pos_ - 1;
+                token = c == '(' ? SgfToken::Open : SgfToken::Close;
+                break;
+            }
+            if (c != '[')
+                continue;
             keepValues_ = false;
             const bool closed = readValue();
             keepValues_ = true;
@@ -112,24 +212,15 @@ SgfToken SgfTokenizer::nextStructure()
                 endedInValue_ = true;
                 break;
             }
-            continue;
         }
-        // Without byte pairs a value ends at the first "]" that no "\\"
-        // makes literal; what a "\\" does to line breaks changes no structure.
-        bool closed = false;
-        while (pos_ < size) {
-            const char v = data[pos_++];
-            if (v == ']') {
-                closed = true;
-                break;
-            }
-            if (v == '\\' && pos_ < size)
-                ++pos_;
-        }
-        if (!closed) {
-            endedInValue_ = true;
-            break;
-        }
+    } else {
+        const StructureStep step = nextStructureWithoutPairs(text_, pos_);
+        if (step.token == SgfToken::End)
+            text_ = text_.substr(0, step.at);
+        token = step.token;
+        tokenStart_ = step.at;
+        pos_ = step.token == SgfToken::End ? step.at : step.at + 1;
+        endedInValue_ = step.endedInValue;
     }
     if (token == SgfToken::End)
         tokenStart_ = pos_;
@@ -171,28 +262,29 @@ std::size_t SgfTokenizer::plainRunEnd() const
         std::size_t end = pos_;
         while (end < size) {
             const auto b = static_cast<unsigned char>(data[end]);
-            if (b == ']' || b == '\\' || b >= 0x80)
+            if (b == ']' || b == '\\' || b == 0 || b >= 0x80)
                 break;
             ++end;
         }
         return end;
     }
-    // No byte pairs: the run ends at the first "]" or "\\". Most values are
-    // points or numbers of a few bytes, looked at one by one; the rest of a
-    // longer value (a comment) is searched with the library's block search.
-    const std::size_t quickEnd = std::min(size, pos_ + 16);
-    for (std::size_t end = pos_; end < quickEnd; ++end)
-        if (data[end] == ']' || data[end] == '\\')
-            return end;
-    if (quickEnd == size)
+    // No byte pairs: the run ends at the first "]", "\\" or NUL. Most values are
+    // points or numbers of a few bytes, found in the first chunk of kChunk
+    // bytes; the rest of a longer value (a comment) is searched with the
+    // library's block search.
+    const std::size_t width = std::min(kChunk, size - pos_);
+    if (const std::uint32_t stops = bytesAmong(data + pos_, width, kValueStops))
+        return pos_ + static_cast<std::size_t>(std::countr_zero(stops));
+    if (width < kChunk)
         return size;
     const char* from = data + pos_;
-    const std::size_t left = size - pos_;
-    const void* close = std::memchr(from, ']', left);
-    const std::size_t closeAt
-        = close ? static_cast<std::size_t>(static_cast<const char*>(close) - from) : left;
-    const void* escape = std::memchr(from, '\\', closeAt);
-    return pos_ + (escape ? static_cast<std::size_t>(static_cast<const char*>(escape) - from) : closeAt);
+    // The offset of the first c before limit, else limit.
+    auto firstBefore = [from](char c, std::size_t limit) {
+        const void* found = std::memchr(from, c, limit);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - from) : limit;
+    };
+    const std::size_t closeAt = firstBefore(']', size - pos_);
+    return pos_ + firstBefore('\0', firstBefore('\\', closeAt));
 }
 
 bool SgfTokenizer::readValue()
@@ -205,6 +297,8 @@ bool SgfTokenizer::readValue()
             tokenText_.append(text_, pos_, runEnd - pos_);
         pos_ = runEnd;
         if (pos_ >= size)
+            break;
+        if (cutAtNul(text_, pos_))
             break;
         if (multiByteLength(codePage_, text_, pos_) == 2) {
             if (keepValues_)
@@ -221,6 +315,8 @@ bool SgfTokenizer::readValue()
             continue;
         }
         if (pos_ >= size)
+            break;
+        if (cutAtNul(text_, pos_))
             break;
         char escaped = text_[pos_++];
         if (escaped == '\n' || escaped == '\r') {

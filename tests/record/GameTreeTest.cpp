@@ -3,9 +3,11 @@
 #include "record/TagTable.h"
 #include "support/TreeDump.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,9 +29,21 @@ protected:
     BranchNode* root = tree.get();
 };
 
+// Collects the nodes reported deleted since the last take(). Node memory is
+// reused (the node pool), so an address is only a node's identity until that
+// node is deleted: the set is taken after every edit, not kept for the run.
+// Registered for its own lifetime, so that a failed assertion does not leave a
+// dead observer for the fixture's tree to call.
 struct CountingObserver : NodeDeletionObserver {
-    std::set<const BaseNode*> deleted;
+    CountingObserver() { addNodeDeletionObserver(this); }
+    ~CountingObserver() override { removeNodeDeletionObserver(this); }
+    CountingObserver(const CountingObserver&) = delete;
+    CountingObserver& operator=(const CountingObserver&) = delete;
     void nodeDeleted(const BaseNode* node) override { EXPECT_TRUE(deleted.insert(node).second); }
+    std::set<const BaseNode*> take() { return std::exchange(deleted, {}); }
+
+private:
+    std::set<const BaseNode*> deleted;
 };
 
 } // namespace
@@ -130,7 +144,7 @@ TEST_F(GameTreeTest, JobMarksCountUpToTheRoot)
     EXPECT_EQ(root->jobMarkCount, 1);
 }
 
-TEST_F(GameTreeTest, ExtensionSlotsAreSizedAtCreation)
+TEST_F(GameTreeTest, ExtensionObjectsBelongToTheirMoveAndKind)
 {
     struct Visits : BaseExtendData {
         int count = 3;
@@ -142,10 +156,13 @@ TEST_F(GameTreeTest, ExtensionSlotsAreSizedAtCreation)
     EXPECT_EQ(extendSlot("none"), 0);
     MoveNode* m = move(0, 0, 0, 1);
     appendChild(root, m);
-    ASSERT_TRUE(m->extendData);
-    (*m->extendData)[0] = std::make_unique<Visits>();
+    MoveNode* other = move(1, 1, 1, 2);
+    appendChild(m, other);
+    EXPECT_EQ(extendData(m, "visits"), nullptr);
+    ASSERT_NE(setExtendData(m, "visits", std::make_unique<Visits>()), nullptr);
     EXPECT_EQ(static_cast<Visits*>(extendData(m, "visits"))->count, 3);
     EXPECT_EQ(extendData(m, "rates"), nullptr);
+    EXPECT_EQ(extendData(other, "visits"), nullptr);
     EXPECT_EQ(extendData(root, "visits"), nullptr);
     setRootExtendData("visits", std::make_unique<Visits>());
     EXPECT_NE(extendData(root, "visits"), nullptr);
@@ -162,21 +179,78 @@ TEST_F(GameTreeTest, ExtensionSlotsAreSizedAtCreation)
     EXPECT_EQ(setExtendData(m, "unknown", std::make_unique<Visits>()), nullptr);
 
     // Another tree shares the registry; only an explicit clear empties it.
-    const TreeRoot other = createRoot();
+    const TreeRoot otherTree = createRoot();
     EXPECT_EQ(extendDataCount(), 3);
     EXPECT_NE(extendData(root, "visits"), nullptr);
     clearExtendRegistry();
     EXPECT_EQ(extendDataCount(), 0);
+    EXPECT_TRUE(registerExtendData("rates"));
+    EXPECT_EQ(extendData(m, "rates"), nullptr);
+}
+
+// A move's objects go when the move goes, whatever destroys it; a new move
+// (which the node pool may place at the same address) starts without any.
+TEST_F(GameTreeTest, ExtensionObjectsAreDestroyedWithTheirMove)
+{
+    struct Counted : BaseExtendData {
+        explicit Counted(int& alive)
+            : alive(alive)
+        {
+            ++alive;
+        }
+        ~Counted() override { --alive; }
+        int& alive;
+    };
+    ASSERT_TRUE(registerExtendData("counted"));
+    int alive = 0;
+    auto give = [&](MoveNode* m) { setExtendData(m, "counted", std::make_unique<Counted>(alive)); };
+    const struct {
+        const char* name;
+        std::function<void(MoveNode* first)> destroy;
+        int left;
+    } cases[] = {
+        {"deleteNode", [](MoveNode* first) { deleteNode(first->down, false); }, 1},
+        {"deleteSubtree", [](MoveNode* first) { deleteSubtree(first); }, 0},
+        {"clearTree", [this](MoveNode*) { clearTree(root); }, 0},
+        {"unlinkNode", [](MoveNode* first) { unlinkNode(first->down->down, false); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearTree(root);
+        MoveNode* first = move(0, 0, 0, 1);
+        appendChild(root, first);
+        MoveNode* second = move(1, 1, 1, 2);
+        appendChild(first, second);
+        appendChild(second, move(0, 2, 2, 3));
+        for (BaseNode* n = first; n; n = n->down)
+            give(static_cast<MoveNode*>(n));
+        ASSERT_EQ(alive, 3);
+        c.destroy(first);
+        EXPECT_EQ(alive, c.left);
+        for (int i = 0; i < 4; ++i) {
+            MoveNode* fresh = move(1, 3, i, 9);
+            appendChild(root, fresh);
+            EXPECT_EQ(extendData(fresh, "counted"), nullptr);
+        }
+    }
+    // A move of no tree, deleted by hand, takes its objects along as well.
+    const int inTree = alive;
+    auto* loose = new MoveNode;
+    give(loose);
+    delete loose;
+    EXPECT_EQ(alive, inTree);
+    tree.reset();
+    EXPECT_EQ(alive, 0);
 }
 
 TEST_F(GameTreeTest, RandomEditsKeepTheLinksAndCounts)
 {
     std::mt19937 random(7);
     CountingObserver observer;
-    addNodeDeletionObserver(&observer);
     std::vector<BaseNode*> nodes {root};
     long long created = 0;
     for (int step = 0; step < 3000; ++step) {
+        const std::set<const BaseNode*> before(nodes.begin(), nodes.end());
         BaseNode* target = nodes[random() % nodes.size()];
         if (random() % 4 != 0 || target == root) {
             MoveNode* m = move(static_cast<int>(random() % 2), static_cast<int>(random() % 19), 0);
@@ -195,16 +269,20 @@ TEST_F(GameTreeTest, RandomEditsKeepTheLinksAndCounts)
             pending.pop_back();
             nodes.push_back(n);
             moves += n->isMove();
-            ASSERT_EQ(observer.deleted.count(n), 0u);
             for (BaseNode* c = n->down; c; c = c->getRight())
                 pending.push_back(c);
         }
         ASSERT_EQ(countMoves(root), moves);
         ASSERT_EQ(countNodes(root), static_cast<long long>(nodes.size()));
+        // Every node that left the tree was reported, and no other: an edit
+        // deletes nodes only, so none of them can be a new node in a freed slot.
+        std::set<const BaseNode*> gone = before;
+        for (const BaseNode* n : nodes)
+            gone.erase(n);
+        ASSERT_EQ(observer.take(), gone) << "step " << step;
     }
     EXPECT_GT(created, 1000);
     clearTree(root);
-    removeNodeDeletionObserver(&observer);
 }
 
 TEST_F(GameTreeTest, DeepLinesAreHandledWithoutRecursion)

@@ -252,6 +252,29 @@ TEST_F(SgfReaderTest, CodePageIsDecidedOncePerRecord)
     }
 }
 
+// Records without CA are UTF-8 exactly when their bytes are, also when a
+// character or a broken one stands across any place of the stretches that
+// the check steps over at once.
+TEST(RecordCodePageTest, RecordsWithoutCharsetAreUtf8ExactlyWhenTheirBytesAre)
+{
+    const std::string_view sequences[] = {
+        "\xC3\xA9", // é
+        "\xF0\x9F\x98\x80", // four bytes
+        "\xC3", // cut off before ASCII
+        "\xE4\xB8", // cut off before ASCII
+        "\xA9", // a continuation byte alone
+        "\xC0\xAF", // overlong
+    };
+    for (const std::string_view sequence : sequences) {
+        for (std::size_t shift = 0; shift < 40; ++shift) {
+            const std::string text = "(;C[" + std::string(shift, 'x') + std::string(sequence)
+                + "]C[a tail of plain ASCII, longer than two stretches])";
+            EXPECT_EQ(detectRecordCodePage(text).codePage == CodePage::Utf8, isValidUtf8(text))
+                << shift << " " << text;
+        }
+    }
+}
+
 TEST_F(SgfReaderTest, MarksAndTagsOfOneNodeAreKeptTogether)
 {
     // Tags read before and after the marks of the node all stay.

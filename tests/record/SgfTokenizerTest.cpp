@@ -17,6 +17,19 @@ std::vector<std::string> tokens(std::string_view text, CodePage codePage = CodeP
     }
 }
 
+// The Open and Close tokens that the structure scan finds, with where they
+// start, and how the scan ended.
+std::pair<std::vector<std::pair<SgfToken, std::size_t>>, bool> structure(
+    std::string_view text, CodePage codePage)
+{
+    SgfTokenizer tokenizer(text, codePage);
+    std::vector<std::pair<SgfToken, std::size_t>> found;
+    for (SgfToken token = tokenizer.nextStructure(); token != SgfToken::End;
+         token = tokenizer.nextStructure())
+        found.emplace_back(token, tokenizer.tokenStart());
+    return {found, tokenizer.endedInValue()};
+}
+
 } // namespace
 
 TEST(SgfTokenizerTest, SplitsTextIntoTokens)
@@ -43,6 +56,14 @@ TEST(SgfTokenizerTest, ValuesUnescapeAndJoinSoftLineBreaks)
         EXPECT_EQ(tokens(text), (std::vector<std::string> {"6:" + value, "1:EOF"})) << text;
     EXPECT_EQ(tokens("[open"), (std::vector<std::string> {"1:EOF"}));
     EXPECT_EQ(tokens("[open\\"), (std::vector<std::string> {"1:EOF"}));
+    // A "]" or "\\" at every place of the 16-byte chunk that a value's
+    // first bytes are searched in, and past it.
+    for (std::size_t shift = 0; shift < 40; ++shift) {
+        const std::string pad(shift, 'x');
+        EXPECT_EQ(tokens("[" + pad + "\\]" + pad + "][" + pad + "]"),
+            (std::vector<std::string> {"6:" + pad + "]" + pad, "6:" + pad, "1:EOF"}))
+            << shift;
+    }
 }
 
 TEST(SgfTokenizerTest, DoubleByteCharactersKeepTheirTrailBytes)
@@ -75,7 +96,7 @@ TEST(SgfTokenizerTest, ByteOrderMarkAndCutOffValues)
 // split a collection wrongly.
 TEST(SgfTokenizerTest, StructureScanSeesTheParenthesesTokensSee)
 {
-    const std::pair<std::string, CodePage> cases[] = {
+    std::vector<std::pair<std::string, CodePage>> cases = {
         {"(;C[a (b) c])\n(;B[aa](;W[bb])(;W[cc]))", CodePage::Utf8},
         {"(;C[\\](])(;C[\\\\](;))", CodePage::Utf8},
         {"(;C[soft\\\r\n(]) x (;lower[)])", CodePage::Utf8},
@@ -87,6 +108,14 @@ TEST(SgfTokenizerTest, StructureScanSeesTheParenthesesTokensSee)
         {"(;C[ends in an escape\\", CodePage::Big5},
         {std::string("(;)\0(;)", 7), CodePage::Utf8},
     };
+    // Escapes and parentheses at every place of the 16-byte chunks that the
+    // scan looks at at once, an escape that ends a chunk among them.
+    for (std::size_t shift = 0; shift < 40; ++shift) {
+        const std::string pad(shift, 'x');
+        cases.push_back({"(;C[" + pad + "\\](])(;C[" + pad + "\\\\](;))(;B[aa]" + pad + ")", CodePage::Utf8});
+        cases.push_back({"(;C[" + pad + "\\", CodePage::SingleByte});
+        cases.push_back({"(;C[" + pad + "\\]", CodePage::Utf8});
+    }
     for (const auto& [text, codePage] : cases) {
         SgfTokenizer tokens(text, codePage);
         std::vector<std::pair<SgfToken, std::size_t>> expected;
@@ -100,5 +129,30 @@ TEST(SgfTokenizerTest, StructureScanSeesTheParenthesesTokensSee)
             found.emplace_back(token, structure.tokenStart());
         EXPECT_EQ(found, expected) << text;
         EXPECT_EQ(structure.endedInValue(), tokens.endedInValue()) << text;
+    }
+}
+
+// A NUL is found only where reading gets to it, yet it must end the text
+// wherever it stands: between tokens, in a short or a long value, after an
+// escape, after a double-byte lead byte, in every place of a scanned chunk.
+TEST(SgfTokenizerTest, ANulEndsTheTextWhereverItStands)
+{
+    const std::string record
+        = "(;GM[1]C[a comment longer than one chunk \\ with \\] escapes\\\n and (parens)]"
+          "(;B[aa]C[\xA1\x5D(\xB3\x5C])(;W[bb]lower[x]C[soft\\\r\nbreak\\]))";
+    for (const CodePage codePage : {CodePage::Utf8, CodePage::Big5, CodePage::SingleByte}) {
+        for (std::size_t at = 0; at <= record.size(); ++at) {
+            const std::string cut = record.substr(0, at);
+            std::string withNul = record;
+            withNul.insert(at, 1, '\0');
+            EXPECT_EQ(tokens(withNul, codePage), tokens(cut, codePage)) << at;
+            EXPECT_EQ(structure(withNul, codePage), structure(cut, codePage)) << at;
+            SgfTokenizer read(withNul, codePage);
+            while (read.next() != SgfToken::End) { }
+            EXPECT_EQ(read.position(), at);
+            SgfTokenizer readCut(cut, codePage);
+            while (readCut.next() != SgfToken::End) { }
+            EXPECT_EQ(read.endedInValue(), readCut.endedInValue()) << at;
+        }
     }
 }
