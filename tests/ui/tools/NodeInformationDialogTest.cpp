@@ -47,7 +47,12 @@ TEST_F(NodeInformationDialogTest, ShowsTheCurrentMovesStatisticsAndItsChildrenAf
     ASSERT_TRUE(waitFor([this] { return !app->jobLevel().isRunning(); }));
     settle();
     ASSERT_EQ(information().shownNode(), root);
-    EXPECT_GT(statistic(QStringLiteral("MoveCount")).toInt(), 1);
+    // Every job of the run went through the run's root, but one still out
+    // when the root was proven need not count; how many jobs there were
+    // depends on how fast the engine proves the position.
+    const int rootVisits = statistic(QStringLiteral("MoveCount")).toInt();
+    EXPECT_GE(rootVisits, 1);
+    EXPECT_LE(rootVisits, app->jobLevel().progress().jobsSubmitted);
     EXPECT_EQ(statistic(QStringLiteral("WinValue")), QStringLiteral("2")) << "proven for White";
 
     // One row per child position, with the move that leads there.
