@@ -66,8 +66,9 @@ void SingleThreadAdaptor::preempt()
 
 bool SingleThreadAdaptor::dispatchOne()
 {
-    // Both searches' tables live in one database: the pre-emption, the
-    // dispatch and, on an answer, the probe's steps are one transaction.
+    // Both searches' tables live in one database: the pre-emption and the
+    // dispatch are one transaction, as an answer and the probe's steps are
+    // in onMessage.
     const TransactionScope transaction(parallel_.eventTables());
     const int submittedBefore = parallel_.jobsSubmitted();
     preempt();
