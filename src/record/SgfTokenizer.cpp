@@ -129,6 +129,7 @@ void SgfTokenizer::reset(std::string_view text, CodePage codePage)
     lastToken_ = SgfToken::End;
     endedInValue_ = false;
     tokenText_.clear();
+    identifier_.clear();
     fixedText_ = nullptr;
 }
 
@@ -172,7 +173,7 @@ SgfToken SgfTokenizer::next()
             if (isUpper(c) || isLower(c)) {
                 --pos_;
                 readIdentifier();
-                token = tokenText_.empty() ? SgfToken::Unexpected : SgfToken::Identifier;
+                token = identifier_.empty() ? SgfToken::Unexpected : SgfToken::Identifier;
                 if (token == SgfToken::Unexpected)
                     fixedText_ = "<UNKNOWN>";
             } else {
@@ -245,13 +246,13 @@ void SgfTokenizer::readIdentifier()
     }
     const std::string_view letters = text_.substr(start, pos_ - start);
     if (!lowerSeen) {
-        tokenText_.assign(letters);
+        identifier_.assign(letters);
         return;
     }
-    tokenText_.clear();
+    identifier_.clear();
     for (char c : letters)
         if (isUpper(c))
-            tokenText_ += c;
+            identifier_ += c;
 }
 
 std::size_t SgfTokenizer::plainRunEnd() const
@@ -291,8 +292,16 @@ bool SgfTokenizer::readValue()
 {
     tokenText_.clear();
     const std::size_t size = text_.size();
-    while (pos_ < size) {
-        const std::size_t runEnd = plainRunEnd();
+    // Most values are one plain run closed by "]", which no code page reads
+    // as the first byte of a pair: taken in one copy.
+    std::size_t runEnd = plainRunEnd();
+    if (runEnd < size && text_[runEnd] == ']') {
+        if (keepValues_)
+            tokenText_.assign(text_.data() + pos_, runEnd - pos_);
+        pos_ = runEnd + 1;
+        return true;
+    }
+    for (; pos_ < size; runEnd = plainRunEnd()) {
         if (keepValues_)
             tokenText_.append(text_, pos_, runEnd - pos_);
         pos_ = runEnd;
