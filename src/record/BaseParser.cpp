@@ -181,6 +181,7 @@ void BaseParser::reset()
     errorCode_ = NoError;
     errorText_.clear();
     log_.clear();
+    unsupportedMessages_.fill(0);
     reader_.reset({}, CodePage::Utf8);
     pendingTags_.clear();
     rootTags_.clear();
@@ -299,7 +300,10 @@ void BaseParser::readBody(BranchNode* root)
     std::vector<OpenVariation> open;
     bool newVariation = false;
     int extraOpens = 0;
-    std::string id;
+    // The identifier that the values read belong to: the tokenizer's, held
+    // without a copy until a node or variation starts.
+    static const std::string noIdentifier;
+    const std::string* id = &noIdentifier;
     currentFinished_ = false;
     for (;;) {
         SgfToken token = reader_.next();
@@ -328,7 +332,13 @@ void BaseParser::readBody(BranchNode* root)
             }
             annotated = current;
             currentFinished_ = false;
-            id.clear();
+            id = &noIdentifier;
+            // Finishing the node before ended every property, so nothing
+            // waits for the identifier the plain move would end.
+            if (const std::size_t taken = takePlainMove(reader_.rest(), annotated)) {
+                reader_.rewind(reader_.position() + taken);
+                nodeHasContent_ = true;
+            }
             break;
         }
         case SgfToken::Open:
@@ -343,7 +353,7 @@ void BaseParser::readBody(BranchNode* root)
             }
             currentFinished_ = true;
             newVariation = true;
-            id.clear();
+            id = &noIdentifier;
             break;
         case SgfToken::Close: {
             if (newVariation) {
@@ -372,15 +382,15 @@ void BaseParser::readBody(BranchNode* root)
                 annotated = current->down ? current->down : current;
             }
             currentFinished_ = true;
-            id.clear();
+            id = &noIdentifier;
             break;
         }
         case SgfToken::Identifier:
-            id = reader_.tokenText();
-            endPropertyUnless(id);
+            id = &reader_.identifierText();
+            endPropertyUnless(*id);
             break;
         case SgfToken::Value:
-            dispatch(id, reader_.valueText(), annotated);
+            dispatch(*id, reader_.valueText(), annotated);
             break;
         case SgfToken::Unexpected:
         case SgfToken::End:
@@ -501,14 +511,27 @@ bool BaseParser::dispatch(const std::string& id, const std::string& value, BaseN
         if (entry->makesContent)
             nodeHasContent_ = true;
     } else {
-        unsupportedMessage_ = "Property '";
-        unsupportedMessage_ += id;
-        unsupportedMessage_ += "' not supported.";
-        log_.add(unsupportedMessage_);
+        logUnsupported(id);
         storeTag(id, value);
     }
     dispatchNode_ = nullptr;
     return errorCode_ == NoError;
+}
+
+void BaseParser::logUnsupported(std::string_view id)
+{
+    const int slot = shortSlot(id);
+    std::uint32_t* known = slot >= 0 ? &unsupportedMessages_[static_cast<std::size_t>(slot)] : nullptr;
+    if (known && *known) {
+        log_.addAgain(*known - 1);
+        return;
+    }
+    std::string message = "Property '";
+    message += id;
+    message += "' not supported.";
+    const std::uint32_t number = log_.add(message);
+    if (known)
+        *known = number + 1;
 }
 
 bool BaseParser::readTail(BranchNode* root)
@@ -646,6 +669,11 @@ void BaseParser::numberMove(BaseNode* parent, BaseNode* node)
 
 void BaseParser::setListInput(const std::string&)
 {
+}
+
+std::size_t BaseParser::takePlainMove(std::string_view, BaseNode*)
+{
+    return 0;
 }
 
 bool BaseParser::hasListMove()

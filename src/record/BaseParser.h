@@ -67,6 +67,12 @@ protected:
     virtual void onMove(const std::string& id, const std::string& value, BaseNode* node);
     virtual void numberMove(BaseNode* parent, BaseNode* node);
     virtual void setListInput(const std::string& text);
+    // Takes a move property from the start of text, the first bytes of a
+    // node that a ";" just started, when it is a plain move that the general
+    // path would take without a word; returns the bytes taken, or 0 to leave
+    // the text to the general path. Most nodes of a large record are such a
+    // move alone.
+    virtual std::size_t takePlainMove(std::string_view text, BaseNode* node);
     virtual bool hasListMove();
 
     // Registers a property that the reader handles itself; with makesContent
@@ -146,6 +152,8 @@ private:
     // identifier is the same one.
     void endProperty();
     void endPropertyUnless(std::string_view id);
+    // Logs that the property id has no handler.
+    void logUnsupported(std::string_view id);
 
     void onComment(const std::string& id, const std::string& value, BaseNode* node);
     void onGameType(const std::string& id, const std::string& value, BaseNode* node);
@@ -162,8 +170,10 @@ private:
     int errorCode_ = NoError;
     std::string errorText_;
     ReadLog log_;
-    // Reused for the message about a property without a handler.
-    std::string unsupportedMessage_;
+    // The log's number of the message about each short identifier without a
+    // handler, + 1; 0 until it is first logged in this read. Tags such as
+    // N[..] on a large share of a record's nodes each log it once.
+    std::array<std::uint32_t, 26 * 27> unsupportedMessages_ {};
     SgfTokenizer reader_;
     PendingTags pendingTags_;
     // Reused for the tag text of each node, so that rendering it allocates

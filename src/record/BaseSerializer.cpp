@@ -78,11 +78,9 @@ void BaseSerializer::writePathTo(std::string& text, const BaseNode* node) const
         if (n->isMove() && static_cast<const MoveNode*>(n)->hasStone)
             moves.push_back(static_cast<const MoveNode*>(n));
     text.clear();
-    std::string move;
     for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
-        writeMove(move, *it);
         text += ';';
-        text += move;
+        appendMove(text, *it);
     }
 }
 
@@ -101,16 +99,14 @@ void BaseSerializer::writeSubtree(std::string& text, const BaseNode* node) const
         appendTreeWalk(text, node);
 }
 
-void BaseSerializer::writeMove(std::string& text, const MoveNode*) const
+void BaseSerializer::appendMove(std::string&, const MoveNode*) const
 {
-    text.clear();
 }
 
 void BaseSerializer::appendTreeWalk(std::string& text, const BaseNode* node, const BaseNode* head) const
 {
     // Variation heads whose closing parenthesis is still to be written.
     std::vector<const BaseNode*> openHeads;
-    std::string move;
     for (;;) {
         // A head whose variation does not start with a move keeps its
         // comment and tags in a node of their own.
@@ -120,9 +116,8 @@ void BaseSerializer::appendTreeWalk(std::string& text, const BaseNode* node, con
             head = nullptr;
         }
         while (node && node->isMove()) {
-            writeMove(move, static_cast<const MoveNode*>(node));
             text += ';';
-            text += move;
+            appendMove(text, static_cast<const MoveNode*>(node));
             // Most moves of a large record have neither.
             if (hasAnnotations(node) || hasAnnotations(head))
                 appendAnnotations(text, node, head);

@@ -93,3 +93,29 @@ void GoSgfParser::onMove(const std::string& id, const std::string& value, BaseNo
     if (x >= boardSize() || y >= boardSize())
         warn("Move '" + id + "[" + value + "]' is outside the board.");
 }
+
+std::size_t GoSgfParser::takePlainMove(std::string_view text, BaseNode* node)
+{
+    // "B[xy]" or "W[xy]" on the board, and after it a byte that starts no
+    // further value of the property: onMove would take it without a warning.
+    constexpr std::size_t kLength = 5;
+    if (text.size() <= kLength || (text[0] != 'B' && text[0] != 'W') || text[1] != '[' || text[4] != ']')
+        return 0;
+    const char after = text[kLength];
+    if (after != ';' && after != '(' && after != ')' && !(after >= 'A' && after <= 'Z'))
+        return 0;
+    const int x = sgfCoordinate(text[2], boardSize());
+    const int y = sgfCoordinate(text[3], boardSize());
+    // Outside the board (also "tt", a pass on the smaller boards) is left to
+    // onMove with its checks and warnings.
+    if (x < 0 || y < 0 || x >= boardSize() || y >= boardSize())
+        return 0;
+    if (moveCannotBeTaken(node) || static_cast<MoveNode*>(node)->hasStone)
+        return 0;
+    auto* move = static_cast<MoveNode*>(node);
+    move->color = text[0] == 'B' ? 0 : 1;
+    move->x = static_cast<std::int8_t>(x);
+    move->y = static_cast<std::int8_t>(y);
+    move->hasStone = true;
+    return kLength;
+}

@@ -15,6 +15,7 @@ protected:
     void onResult(const std::string& id, const std::string& value, BaseNode* node) override;
     void onMarkup(const std::string& id, const std::string& value, BaseNode* node) override;
     void onMove(const std::string& id, const std::string& value, BaseNode* node) override;
+    std::size_t takePlainMove(std::string_view text, BaseNode* node) override;
 
 private:
     // Setup properties stay with the node they are in (the root for the

@@ -3,12 +3,11 @@
 #include "base/SgfEscape.h"
 #include "record/SgfPoint.h"
 
-void GoSgfSerializer::writeMove(std::string& text, const MoveNode* move) const
+void GoSgfSerializer::appendMove(std::string& text, const MoveNode* move) const
 {
-    text.clear();
     if (!move->hasStone)
         return;
-    // The property is put together in place and copied once: the writer
+    // The property is put together in place and appended once: the writer
     // calls this for every move of a tree, and appending its five bytes one
     // by one showed in profiles of large writes.
     char property[5] = {move->color == 0 ? 'B' : move->color == 1 ? 'W' : '?', '['};
@@ -18,14 +17,13 @@ void GoSgfSerializer::writeMove(std::string& text, const MoveNode* move) const
             && move->y < 26) {
             property[length++] = static_cast<char>('A' + move->x);
             property[length++] = static_cast<char>('A' + move->y);
-        } else if (const std::string letters = sgfPointLetters(move->x, move->y); !letters.empty()) {
-            property[length++] = letters[0];
-            property[length++] = letters[1];
+        } else if (writeSgfPointLetters(move->x, move->y, property + length)) {
+            length += 2;
         } else {
             // A point no letters can name: written escaped so the file stays
             // well formed; it reads back as a move that is no point, kept as
             // a tag.
-            text.assign(property, length);
+            text.append(property, length);
             const char raw[2] = {static_cast<char>('a' + move->x), static_cast<char>('a' + move->y)};
             appendEscapedSgfValue(text, std::string_view(raw, 2), CodePage::Utf8);
             text += ']';
@@ -33,5 +31,5 @@ void GoSgfSerializer::writeMove(std::string& text, const MoveNode* move) const
         }
     }
     property[length++] = ']';
-    text.assign(property, length);
+    text.append(property, length);
 }

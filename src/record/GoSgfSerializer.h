@@ -17,7 +17,7 @@ public:
         , letters_(letters)
     {
     }
-    void writeMove(std::string& text, const MoveNode* move) const override;
+    void appendMove(std::string& text, const MoveNode* move) const override;
 
 private:
     PointLetters letters_;

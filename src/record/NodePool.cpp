@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -60,6 +61,53 @@ std::byte* mapBlock()
     return block;
 }
 
+// Makes the next block while the current one fills, on a thread of its own:
+// making a block's pages took a sixth of reading a large record, time the
+// reading thread no longer waits for. One spare block is kept ready; a taker
+// that finds none (it used blocks faster than they were made) makes one
+// itself.
+class BlockMaker {
+public:
+    std::byte* take()
+    {
+        std::byte* block = spare_.exchange(nullptr, std::memory_order_acquire);
+        if (!block)
+            block = mapBlock();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            wanted_ = true;
+            if (!started_) {
+                started_ = true;
+                // Lives as long as the process; the maker is never destroyed.
+                std::thread([this] { run(); }).detach();
+            }
+        }
+        wake_.notify_one();
+        return block;
+    }
+
+private:
+    void run()
+    {
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return wanted_; });
+                wanted_ = false;
+            }
+            // Only this thread puts blocks here, so a spare found is still there.
+            if (!spare_.load(std::memory_order_relaxed))
+                spare_.store(mapBlock(), std::memory_order_release);
+        }
+    }
+
+    std::atomic<std::byte*> spare_ {nullptr};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool wanted_ = false;
+    bool started_ = false;
+};
+
 // Nodes are made on the GUI thread; the lock only guards against a stray
 // other thread. Uncontended it costs one atomic exchange and one store (no
 // wake-up call on every release, which showed in profiles of large reads).
@@ -88,7 +136,7 @@ public:
         }
         const std::size_t bytes = index * kGranule;
         if (left_ < bytes) {
-            next_ = mapBlock();
+            next_ = maker_.take();
             left_ = kBlockSize;
             blockBytes_.fetch_add(kBlockSize, std::memory_order_relaxed);
         }
@@ -111,6 +159,7 @@ public:
 
 private:
     SpinLock lock_;
+    BlockMaker maker_;
     std::array<FreeSlot*, kClasses + 1> free_ {};
     // Blocks are never unmapped: freed nodes go to the free lists.
     std::atomic<std::size_t> blockBytes_ {0};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "record/NodePool.h"
+
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -62,11 +64,20 @@ private:
     struct Header {
         std::size_t size;
     };
+    // Texts come from the node pool like the nodes: a large record has a
+    // comment or tags on a good share of its nodes, and the allocator took
+    // several times longer for each of them.
+    struct Release {
+        void operator()(char* data) const noexcept
+        {
+            NodePool::release(data, sizeof(Header) + reinterpret_cast<const Header*>(data)->size);
+        }
+    };
     void assign(std::string_view text);
     Header* header() const { return reinterpret_cast<Header*>(data_.get()); }
     char* bytes() const { return data_.get() + sizeof(Header); }
 
-    std::unique_ptr<char[]> data_;
+    std::unique_ptr<char, Release> data_;
 };
 
 inline void NodeText::assign(std::string_view text)
@@ -75,7 +86,8 @@ inline void NodeText::assign(std::string_view text)
         data_.reset();
         return;
     }
-    std::unique_ptr<char[]> fresh(new char[sizeof(Header) + text.size()]);
+    std::unique_ptr<char, Release> fresh(
+        static_cast<char*>(NodePool::allocate(sizeof(Header) + text.size())));
     reinterpret_cast<Header*>(fresh.get())->size = text.size();
     std::memcpy(fresh.get() + sizeof(Header), text.data(), text.size());
     data_ = std::move(fresh);

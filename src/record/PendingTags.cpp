@@ -36,8 +36,28 @@ void PendingTags::sortOrder() const
     }
 }
 
+namespace {
+
+// A value that escaping leaves as it is: no "\\" or "]", and no byte that a
+// double-byte code page reads as the first of a pair. Most tag values are
+// short numbers and names; they skip the escaping pass.
+bool escapesToItself(std::string_view value, bool doubleByte)
+{
+    for (const char c : value)
+        if (c == '\\' || c == ']' || (doubleByte && static_cast<unsigned char>(c) >= 0x80))
+            return false;
+    return true;
+}
+
+} // namespace
+
 void PendingTags::appendRendered(std::string& out, CodePage codePage) const
 {
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < count_; ++i)
+        length += tags_[i].id.size() + tags_[i].value.size() + 2;
+    out.reserve(out.size() + length);
+    const bool doubleByte = hasDoubleByteRule(codePage);
     bool first = true;
     std::string_view previous;
     forEachSorted([&](std::string_view id, std::string_view value) {
@@ -47,7 +67,10 @@ void PendingTags::appendRendered(std::string& out, CodePage codePage) const
             first = false;
         }
         out += '[';
-        appendEscapedSgfValue(out, value, codePage);
+        if (escapesToItself(value, doubleByte))
+            out += value;
+        else
+            appendEscapedSgfValue(out, value, codePage);
         out += ']';
     });
 }

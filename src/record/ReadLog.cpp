@@ -1,14 +1,14 @@
 #include "record/ReadLog.h"
 
-void ReadLog::add(std::string_view message)
+std::uint32_t ReadLog::add(std::string_view message)
 {
     auto found = numbers_.find(message);
     if (found == numbers_.end()) {
         messages_.emplace_back(message);
         found = numbers_.emplace(messages_.back(), static_cast<std::uint32_t>(messages_.size() - 1)).first;
     }
-    uses_.push_back(found->second);
-    textCurrent_ = false;
+    addAgain(found->second);
+    return found->second;
 }
 
 void ReadLog::truncate(std::size_t count)

@@ -15,7 +15,14 @@
 // when asked for.
 class ReadLog {
 public:
-    void add(std::string_view message);
+    // Adds a message; the number it returns adds the same message again
+    // without looking it up (addAgain) until the log is cleared.
+    std::uint32_t add(std::string_view message);
+    void addAgain(std::uint32_t number)
+    {
+        uses_.push_back(number);
+        textCurrent_ = false;
+    }
     // The number of messages added; truncate(n) forgets those after the first n.
     std::size_t size() const { return uses_.size(); }
     void truncate(std::size_t count);

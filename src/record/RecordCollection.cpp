@@ -5,20 +5,33 @@
 
 RecordCollection::RecordCollection(std::string text)
     : text_(std::move(text))
+    , starts_(findGameStarts(text_))
+{
+}
+
+RecordCollection::RecordCollection(std::string text, std::vector<std::size_t> starts)
+    : text_(std::move(text))
+    , starts_(std::move(starts))
+{
+}
+
+std::vector<std::size_t> RecordCollection::findGameStarts(std::string_view text)
 {
     // Games start at every "(" outside all parentheses, found over the token
     // stream so that a "(" in a comment is text.
-    SgfTokenizer tokenizer(text_, detectRecordCodePage(text_).codePage);
+    std::vector<std::size_t> starts;
+    SgfTokenizer tokenizer(text, detectRecordCodePage(text).codePage);
     int depth = 0;
     for (SgfToken token = tokenizer.nextStructure(); token != SgfToken::End;
          token = tokenizer.nextStructure()) {
         if (token == SgfToken::Open && depth++ == 0)
-            starts_.push_back(tokenizer.tokenStart());
+            starts.push_back(tokenizer.tokenStart());
         else if (token == SgfToken::Close && depth > 0)
             --depth;
     }
-    if (starts_.empty())
-        starts_.push_back(0);
+    if (starts.empty())
+        starts.push_back(0);
+    return starts;
 }
 
 std::string_view RecordCollection::game(std::size_t index) const

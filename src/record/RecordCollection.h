@@ -14,6 +14,13 @@
 class RecordCollection {
 public:
     explicit RecordCollection(std::string text);
+    // With the starts findGameStarts gave for the same text, found earlier
+    // (on another thread, say).
+    RecordCollection(std::string text, std::vector<std::size_t> starts);
+
+    // Where the games of text start: every "(" outside all parentheses and
+    // values; one start (0) when there is none.
+    static std::vector<std::size_t> findGameStarts(std::string_view text);
 
     // At least 1: a text without any "(" is one game (which the reader may
     // then refuse).

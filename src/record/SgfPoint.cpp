@@ -55,7 +55,17 @@ std::vector<SgfPoint> parseSgfPointList(std::string_view text, int boardSize)
 
 std::string sgfPointLetters(int x, int y)
 {
-    if (x < 0 || y < 0 || x >= 2 * kLettersPerCase || y >= 2 * kLettersPerCase)
+    char letters[2];
+    if (!writeSgfPointLetters(x, y, letters))
         return {};
-    return {letterOf(x), letterOf(y)};
+    return {letters[0], letters[1]};
+}
+
+bool writeSgfPointLetters(int x, int y, char* out)
+{
+    if (x < 0 || y < 0 || x >= 2 * kLettersPerCase || y >= 2 * kLettersPerCase)
+        return false;
+    out[0] = letterOf(x);
+    out[1] = letterOf(y);
+    return true;
 }

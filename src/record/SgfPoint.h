@@ -31,3 +31,6 @@ std::vector<SgfPoint> parseSgfPointList(std::string_view text, int boardSize);
 // The letters a file gets for a point (lower case up to 25, FF[4] upper case
 // for 26-51); empty for a point that letters cannot name.
 std::string sgfPointLetters(int x, int y);
+// The same two letters written to out without a string, for writers that
+// name millions of points; false, with out untouched, where that is empty.
+bool writeSgfPointLetters(int x, int y, char* out);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -48,8 +49,69 @@ std::uint32_t bytesAmong(const char* bytes, std::size_t count, std::string_view 
 // The bytes that can change the structure outside double-byte characters,
 // with the NUL that ends the text.
 constexpr std::string_view kStructureBytes("()[]\\\0", 6);
+// The bytes after which the brackets of a chunk need a closer look.
+constexpr std::string_view kEscapeOrEnd("\\\0", 2);
 // The bytes that end a run of plain bytes in a value.
 constexpr std::string_view kValueStops("]\\\0", 3);
+
+// For each of the count (at most kChunk) bits, whether an odd number of
+// the bits up to and including it are set.
+std::uint32_t prefixParity(std::uint32_t bits)
+{
+    static_assert(kChunk == 16);
+    bits ^= bits << 1;
+    bits ^= bits << 2;
+    bits ^= bits << 4;
+    bits ^= bits << 8;
+    return bits;
+}
+
+// Where the bytes that shape the structure are in a chunk of width (at
+// most kChunk) bytes, one bit per byte, all from one look at the chunk.
+struct ChunkBytes {
+    std::uint32_t opens; // "["
+    std::uint32_t closes; // "]"
+    std::uint32_t parens; // "(" and ")"
+    std::uint32_t escapesOrEnd; // "\\" and NUL
+};
+ChunkBytes chunkBytes(const char* bytes, std::size_t width)
+{
+#if defined(__SSE2__)
+    if (width == kChunk) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        auto where = [&chunk](char c) {
+            return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(c))));
+        };
+        return {where('['), where(']'), where('(') | where(')'), where('\\') | where('\0')};
+    }
+#endif
+    return {bytesAmong(bytes, width, "["), bytesAmong(bytes, width, "]"), bytesAmong(bytes, width, "()"),
+        bytesAmong(bytes, width, kEscapeOrEnd)};
+}
+
+// The "(" or ")" outside values in a chunk without "\\" or NUL whose
+// brackets alternate ("[" outside a value, "]" inside one, as in nearly
+// every chunk of a record), found for the whole chunk at once: each bracket
+// turns the state over, so a byte is inside a value when an odd number of
+// brackets up to it say so. Nothing when the chunk is not such a chunk.
+struct ChunkStructure {
+    std::uint32_t parensOutside; // bits of the "(" and ")" outside values
+    bool endsInValue;
+};
+std::optional<ChunkStructure> alternatingChunk(const char* bytes, std::size_t width, bool startsInValue)
+{
+    const ChunkBytes found = chunkBytes(bytes, width);
+    if (found.escapesOrEnd)
+        return std::nullopt;
+    const std::uint32_t all = (std::uint32_t {1} << width) - 1;
+    std::uint32_t inside = prefixParity(found.opens | found.closes) & all;
+    if (startsInValue)
+        inside ^= all;
+    // A "[" that would not open a value, or a "]" that would not close one.
+    if ((found.opens & ~inside) != 0 || (found.closes & inside) != 0)
+        return std::nullopt;
+    return ChunkStructure {found.parens & ~inside, ((inside >> (width - 1)) & 1) != 0};
+}
 
 struct StructureStep {
     SgfToken token; // Open, Close or End
@@ -60,10 +122,10 @@ struct StructureStep {
 // The next "(" or ")" outside values from position from of a text without
 // double-byte characters, or the end. Without byte pairs a value ends at the
 // first "]" that no "\\" makes literal; what a "\\" does to line breaks
-// changes no structure. The text is looked at in chunks of kChunk bytes, of
-// which only the bytes that can matter are visited: a large record is
-// scanned whole before it is read, and going through it byte by byte showed
-// in profiles.
+// changes no structure. The text is looked at in chunks of kChunk bytes,
+// most of them at once (alternatingChunk), the rest visiting only the bytes
+// that can matter: a large record is scanned whole before it is read, and
+// going through it byte by byte showed in profiles.
 StructureStep nextStructureWithoutPairs(std::string_view text, std::size_t from)
 {
     const std::size_t size = text.size();
@@ -73,8 +135,18 @@ StructureStep nextStructureWithoutPairs(std::string_view text, std::size_t from)
     while (pos < size) {
         const std::size_t chunk = pos;
         const std::size_t width = std::min(kChunk, size - chunk);
-        std::uint32_t candidates = bytesAmong(data + chunk, width, kStructureBytes);
         pos = chunk + width;
+        if (const auto quick = alternatingChunk(data + chunk, width, inValue)) {
+            if (quick->parensOutside != 0) {
+                const auto offset = static_cast<std::size_t>(std::countr_zero(quick->parensOutside));
+                return {
+                    data[chunk + offset] == '(' ? SgfToken::Open : SgfToken::Close, chunk + offset, false};
+            }
+            inValue = quick->endsInValue;
+            continue;
+        }
+        // Otherwise the bytes that can matter are visited one by one.
+        std::uint32_t candidates = bytesAmong(data + chunk, width, kStructureBytes);
         while (candidates != 0) {
             const auto offset = static_cast<std::size_t>(std::countr_zero(candidates));
             candidates &= candidates - 1;
@@ -129,6 +201,7 @@ void SgfTokenizer::reset(std::string_view text, CodePage codePage)
     lastToken_ = SgfToken::End;
     endedInValue_ = false;
     tokenText_.clear();
+    identifier_.clear();
     fixedText_ = nullptr;
 }
 
@@ -172,7 +245,7 @@ SgfToken SgfTokenizer::next()
             if (isUpper(c) || isLower(c)) {
                 --pos_;
                 readIdentifier();
-                token = tokenText_.empty() ? SgfToken::Unexpected : SgfToken::Identifier;
+                token = identifier_.empty() ? SgfToken::Unexpected : SgfToken::Identifier;
                 if (token == SgfToken::Unexpected)
                     fixedText_ = "<UNKNOWN>";
             } else {
@@ -245,13 +318,13 @@ void SgfTokenizer::readIdentifier()
     }
     const std::string_view letters = text_.substr(start, pos_ - start);
     if (!lowerSeen) {
-        tokenText_.assign(letters);
+        identifier_.assign(letters);
         return;
     }
-    tokenText_.clear();
+    identifier_.clear();
     for (char c : letters)
         if (isUpper(c))
-            tokenText_ += c;
+            identifier_ += c;
 }
 
 std::size_t SgfTokenizer::plainRunEnd() const
@@ -291,8 +364,16 @@ bool SgfTokenizer::readValue()
 {
     tokenText_.clear();
     const std::size_t size = text_.size();
-    while (pos_ < size) {
-        const std::size_t runEnd = plainRunEnd();
+    // Most values are one plain run closed by "]", which no code page reads
+    // as the first byte of a pair: taken in one copy.
+    std::size_t runEnd = plainRunEnd();
+    if (runEnd < size && text_[runEnd] == ']') {
+        if (keepValues_)
+            tokenText_.assign(text_.data() + pos_, runEnd - pos_);
+        pos_ = runEnd + 1;
+        return true;
+    }
+    for (; pos_ < size; runEnd = plainRunEnd()) {
         if (keepValues_)
             tokenText_.append(text_, pos_, runEnd - pos_);
         pos_ = runEnd;

@@ -38,9 +38,14 @@ public:
     // The identifier, the unescaped value, or the token's own text.
     std::string_view tokenText() const
     {
-        return fixedText_ ? std::string_view(fixedText_) : std::string_view(tokenText_);
+        if (fixedText_)
+            return fixedText_;
+        return lastToken_ == SgfToken::Identifier ? identifier_ : tokenText_;
     }
-    // The identifier or unescaped value of the last such token.
+    // The identifier of the last Identifier token; it stays until the next
+    // one, so a reader can hold it while the values that follow are read.
+    const std::string& identifierText() const { return identifier_; }
+    // The unescaped value of the last Value token.
     const std::string& valueText() const { return tokenText_; }
     SgfToken lastToken() const { return lastToken_; }
     // The last End token came from a value without its "]" (the text was cut
@@ -49,6 +54,9 @@ public:
     std::size_t tokenStart() const { return tokenStart_; }
     std::size_t position() const { return pos_; }
     void rewind(std::size_t position) { pos_ = position; }
+    // The text from the reading position on, not yet cut at a NUL: a reader
+    // that looks ahead in it stops at a NUL itself.
+    std::string_view rest() const { return text_.substr(pos_); }
     std::string_view text() const { return text_; }
     CodePage codePage() const { return codePage_; }
 
@@ -67,6 +75,7 @@ private:
     // False while nextStructure() steps over values.
     bool keepValues_ = true;
     std::string tokenText_;
+    std::string identifier_;
     // The text of a token that is not an identifier or value.
     const char* fixedText_ = nullptr;
     CodePage codePage_ = CodePage::Utf8;

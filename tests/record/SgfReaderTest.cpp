@@ -97,6 +97,12 @@ TEST_F(SgfReaderTest, ReadsTheDialect)
             notSupported("SZ")},
         {"points off the board are kept with a warning", "(;SZ[9];B[kk])", "{t=SZ[9]};B10,10#1",
             notSupported("SZ") + "Move 'B[kk]' is outside the board.\n"},
+        {"the board's last line and the line after it", "(;SZ[9];B[ii];W[ij];B[ji])",
+            "{t=SZ[9]};B8,8#1;W8,9#2;B9,8#3",
+            notSupported("SZ") + "Move 'W[ij]' is outside the board.\n"
+                + "Move 'B[ji]' is outside the board.\n"},
+        {"a move's second value after white space is kept as a tag", "(;B[aa];W[bb] [cc];B[dd])",
+            ";B0,0#1;W1,1#2{t=W[cc]};B3,3#3", "Move 'W[cc]' after the node's move was kept as a tag.\n"},
         {"lower-case letters in identifiers are skipped", "(;GaMe[1];Black[aa];White[bb])",
             "{t=GM[1]};B0,0#1;W1,1#2", ""},
         {"wrong game type", "(;GM[2];B[aa])", "{t=GM[2]};B0,0#1", "", true, 2, "Wrong GameType 2"},

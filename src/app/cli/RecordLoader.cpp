@@ -2,6 +2,7 @@
 
 #include "base/FileIo.h"
 
+#include <future>
 #include <ostream>
 #include <vector>
 
@@ -9,6 +10,7 @@ bool RecordLoader::open(const std::string& path, std::ostream& err)
 {
     path_ = path;
     collection_.reset();
+    firstGameRead_.reset();
     clearTree(root());
     std::string error;
     auto text = readWholeFile(path, &error);
@@ -16,13 +18,32 @@ bool RecordLoader::open(const std::string& path, std::ostream& err)
         err << error << "\n";
         return false;
     }
-    collection_ = std::make_unique<RecordCollection>(std::move(*text));
+    // Finding the games takes a pass over the whole text. It runs on another
+    // thread while the first game is read, over the whole text: that is the
+    // first game whenever the file holds one game. A collection's first game
+    // is read again by itself when asked for.
+    const std::string& whole = *text;
+    auto starts = std::async(std::launch::async | std::launch::deferred,
+        [&whole] { return RecordCollection::findGameStarts(whole); });
+    const bool read = parser_.parseSgf(whole, root());
+    collection_ = std::make_unique<RecordCollection>(std::move(*text), starts.get());
+    if (collection_->size() == 1)
+        firstGameRead_ = read;
+    else
+        clearTree(root());
     return true;
 }
 
 RecordLoader::Read RecordLoader::readGame(std::size_t index, std::ostream& err)
 {
-    if (!parser_.parseSgf(collection_->game(index), root())) {
+    bool read;
+    if (index == 0 && firstGameRead_) {
+        read = *firstGameRead_;
+        firstGameRead_.reset();
+    } else {
+        read = parser_.parseSgf(collection_->game(index), root());
+    }
+    if (!read) {
         err << gameName(index) << ": not a readable game record: " << parser_.errorText() << "\n";
         clearTree(root());
         return Read::Unreadable;

@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 // A record file for the command-line tools: its games (a file may hold
@@ -35,4 +36,7 @@ private:
     TreeRoot root_ = createRoot();
     std::string path_;
     std::unique_ptr<RecordCollection> collection_;
+    // The result of the first game's read when open() already read it into
+    // the tree; taken by the first readGame(0).
+    std::optional<bool> firstGameRead_;
 };
