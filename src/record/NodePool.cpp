@@ -7,6 +7,7 @@
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <system_error>
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -79,7 +80,12 @@ public:
             if (!started_) {
                 started_ = true;
                 // Lives as long as the process; the maker is never destroyed.
-                std::thread([this] { run(); }).detach();
+                // Without a thread (none could be started) every block is
+                // made here, by its taker.
+                try {
+                    std::thread([this] { run(); }).detach();
+                } catch (const std::system_error&) {
+                }
             }
         }
         wake_.notify_one();
@@ -95,9 +101,14 @@ private:
                 wake_.wait(lock, [this] { return wanted_; });
                 wanted_ = false;
             }
-            // Only this thread puts blocks here, so a spare found is still there.
-            if (!spare_.load(std::memory_order_relaxed))
-                spare_.store(mapBlock(), std::memory_order_release);
+            // Only this thread puts blocks here, so a spare found is still
+            // there. Out of memory, the taker meets the failure itself.
+            if (!spare_.load(std::memory_order_relaxed)) {
+                try {
+                    spare_.store(mapBlock(), std::memory_order_release);
+                } catch (const std::bad_alloc&) {
+                }
+            }
         }
     }
 
