@@ -1,11 +1,15 @@
 #include "base/FileIo.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <fcntl.h>
+#include <fstream>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +54,43 @@ mode_t processUmask()
     return mask;
 }
 
+// Makes the memory pages of a fresh buffer of a large file's text before
+// it is written: two threads share the work, each making half of the pages
+// in one call (on a virtual machine a fresh page costs microseconds, and a
+// record of many megabytes has thousands). The bytes stay as they are. A
+// kernel without the advice refuses it, and the pages come by faults.
+void prepareFreshPages(char* data, std::size_t size)
+{
+#ifdef MADV_POPULATE_WRITE
+    constexpr std::size_t kWorthAThread = std::size_t {4} << 20;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = (start + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (start + size) & ~(page - 1);
+    if (end <= begin)
+        return;
+    auto populate = [](std::uintptr_t from, std::uintptr_t to) {
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    };
+    std::uintptr_t middle = end;
+    std::thread helper;
+    if (end - begin >= kWorthAThread) {
+        middle = begin + (((end - begin) / 2) & ~(page - 1));
+        try {
+            helper = std::thread(populate, middle, end);
+        } catch (const std::system_error&) {
+            middle = end;
+        }
+    }
+    populate(begin, middle);
+    if (helper.joinable())
+        helper.join();
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
 } // namespace
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string* error)
@@ -71,9 +112,17 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
     }
     std::string content;
     content.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
+    prepareFreshPages(content.data(), content.capacity());
+    // Read straight into the text: its bytes are zeroed once by the
+    // resize, in pages made already, and copied once.
+    content.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t have = 0;
     for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        // A file that grew since it was checked is read to its new end.
+        char more[65536];
+        const bool full = have == content.size();
+        ssize_t got
+            = full ? ::read(fd, more, sizeof more) : ::read(fd, content.data() + have, content.size() - have);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -85,8 +134,11 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
         }
         if (got == 0)
             break;
-        content.append(buffer, static_cast<std::size_t>(got));
+        if (full)
+            content.append(more, static_cast<std::size_t>(got));
+        have += static_cast<std::size_t>(got);
     }
+    content.resize(have);
     ::close(fd);
     return content;
 }

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <system_error>
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -79,7 +80,12 @@ public:
             if (!started_) {
                 started_ = true;
                 // Lives as long as the process; the maker is never destroyed.
-                std::thread([this] { run(); }).detach();
+                // Without a thread (none could be started) every block is
+                // made here, by its taker.
+                try {
+                    std::thread([this] { run(); }).detach();
+                } catch (const std::system_error&) {
+                }
             }
         }
         wake_.notify_one();
@@ -95,9 +101,14 @@ private:
                 wake_.wait(lock, [this] { return wanted_; });
                 wanted_ = false;
             }
-            // Only this thread puts blocks here, so a spare found is still there.
-            if (!spare_.load(std::memory_order_relaxed))
-                spare_.store(mapBlock(), std::memory_order_release);
+            // Only this thread puts blocks here, so a spare found is still
+            // there. Out of memory, the taker meets the failure itself.
+            if (!spare_.load(std::memory_order_relaxed)) {
+                try {
+                    spare_.store(mapBlock(), std::memory_order_release);
+                } catch (const std::bad_alloc&) {
+                }
+            }
         }
     }
 
@@ -107,6 +118,13 @@ private:
     bool wanted_ = false;
     bool started_ = false;
 };
+
+// One maker serves both pools. Never destroyed, like its thread.
+BlockMaker& blockMaker()
+{
+    static BlockMaker* instance = new BlockMaker;
+    return *instance;
+}
 
 // Nodes are made on the GUI thread; the lock only guards against a stray
 // other thread. Uncontended it costs one atomic exchange and one store (no
@@ -136,7 +154,7 @@ public:
         }
         const std::size_t bytes = index * kGranule;
         if (left_ < bytes) {
-            next_ = maker_.take();
+            next_ = blockMaker().take();
             left_ = kBlockSize;
             blockBytes_.fetch_add(kBlockSize, std::memory_order_relaxed);
         }
@@ -159,7 +177,6 @@ public:
 
 private:
     SpinLock lock_;
-    BlockMaker maker_;
     std::array<FreeSlot*, kClasses + 1> free_ {};
     // Blocks are never unmapped: freed nodes go to the free lists.
     std::atomic<std::size_t> blockBytes_ {0};
@@ -167,9 +184,19 @@ private:
     std::size_t left_ = 0;
 };
 
+// Nodes and node texts come from pools of their own: in one pool, the
+// slots a freed tree left behind mixed texts among the nodes of the next
+// tree read into them, and walking that tree (writing it) took a quarter
+// longer.
 [[maybe_unused]] Pool& pool()
 {
     // Never destroyed: nodes of static trees may be released at exit.
+    static Pool* instance = new Pool;
+    return *instance;
+}
+
+[[maybe_unused]] Pool& textPool()
+{
     static Pool* instance = new Pool;
     return *instance;
 }
@@ -183,9 +210,25 @@ void* NodePool::allocate(std::size_t size)
     return pool().allocate(size);
 }
 
+void* NodePool::allocateText(std::size_t size)
+{
+    if (!EDITOR_NODE_POOL || size > kClasses * kGranule)
+        return ::operator new(size);
+    return textPool().allocate(size);
+}
+
+void NodePool::releaseText(void* memory, std::size_t size) noexcept
+{
+    if (!EDITOR_NODE_POOL || size > kClasses * kGranule) {
+        ::operator delete(memory);
+        return;
+    }
+    textPool().release(memory, size);
+}
+
 std::size_t NodePool::blockBytes()
 {
-    return EDITOR_NODE_POOL ? pool().blockBytes() : 0;
+    return EDITOR_NODE_POOL ? pool().blockBytes() + textPool().blockBytes() : 0;
 }
 
 void NodePool::release(void* memory, std::size_t size) noexcept

@@ -11,6 +11,10 @@
 namespace NodePool {
 void* allocate(std::size_t size);
 void release(void* memory, std::size_t size) noexcept;
+// The same for the texts of nodes (comments, tags), kept apart from the
+// nodes so that a tree's nodes stay together in memory.
+void* allocateText(std::size_t size);
+void releaseText(void* memory, std::size_t size) noexcept;
 // Bytes of the blocks taken so far (0 in sanitizer builds). They are mapped
 // directly, so the allocator's statistics (mallinfo2) do not see them.
 std::size_t blockBytes();

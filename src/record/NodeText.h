@@ -70,7 +70,7 @@ private:
     struct Release {
         void operator()(char* data) const noexcept
         {
-            NodePool::release(data, sizeof(Header) + reinterpret_cast<const Header*>(data)->size);
+            NodePool::releaseText(data, sizeof(Header) + reinterpret_cast<const Header*>(data)->size);
         }
     };
     void assign(std::string_view text);
@@ -87,7 +87,7 @@ inline void NodeText::assign(std::string_view text)
         return;
     }
     std::unique_ptr<char, Release> fresh(
-        static_cast<char*>(NodePool::allocate(sizeof(Header) + text.size())));
+        static_cast<char*>(NodePool::allocateText(sizeof(Header) + text.size())));
     reinterpret_cast<Header*>(fresh.get())->size = text.size();
     std::memcpy(fresh.get() + sizeof(Header), text.data(), text.size());
     data_ = std::move(fresh);

@@ -58,3 +58,23 @@ TEST_F(FileIoTest, OnlyRegularFilesAreRead)
     EXPECT_EQ(readWholeFile("/dev/null"), std::nullopt);
     EXPECT_EQ(readWholeFile(folder / "link.sgf"), "(;B[aa])");
 }
+
+// A text of many megabytes is read into pages made beforehand, and a file
+// may hold more than its size said when it was checked (the kernel's files
+// under /proc say 0): every byte arrives either way.
+TEST_F(FileIoTest, ReadsLargeFilesAndFilesLongerThanTheirSizeWhole)
+{
+    std::string large(9 << 20, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>('a' + (i * 7 + i / 4099) % 26);
+    const fs::path target = folder / "large.sgf";
+    ASSERT_TRUE(writeFileAtomically(target, large));
+    EXPECT_TRUE(readWholeFile(target) == large);
+
+    struct stat info { };
+    ASSERT_EQ(::stat("/proc/self/status", &info), 0);
+    ASSERT_EQ(info.st_size, 0);
+    const std::string status = readWholeFile("/proc/self/status").value_or("");
+    EXPECT_EQ(status.rfind("Name:", 0), 0u) << status.substr(0, 40);
+    EXPECT_NE(status.find("\nPid:"), std::string::npos);
+}
