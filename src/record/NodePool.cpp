@@ -188,54 +188,60 @@ private:
 // slots a freed tree left behind mixed texts among the nodes of the next
 // tree read into them, and walking that tree (writing it) took a quarter
 // longer.
-[[maybe_unused]] Pool& pool()
+Pool& pool()
 {
     // Never destroyed: nodes of static trees may be released at exit.
     static Pool* instance = new Pool;
     return *instance;
 }
 
-[[maybe_unused]] Pool& textPool()
+Pool& textPool()
 {
     static Pool* instance = new Pool;
     return *instance;
 }
 
-} // namespace
-
-void* NodePool::allocate(std::size_t size)
+// Memory of a pool (given by its accessor, so that builds without pools
+// make none), or of the allocator for sizes the pools do not serve.
+void* allocateIn(Pool& (*pool)(), std::size_t size)
 {
     if (!EDITOR_NODE_POOL || size > kClasses * kGranule)
         return ::operator new(size);
     return pool().allocate(size);
 }
 
-void* NodePool::allocateText(std::size_t size)
-{
-    if (!EDITOR_NODE_POOL || size > kClasses * kGranule)
-        return ::operator new(size);
-    return textPool().allocate(size);
-}
-
-void NodePool::releaseText(void* memory, std::size_t size) noexcept
-{
-    if (!EDITOR_NODE_POOL || size > kClasses * kGranule) {
-        ::operator delete(memory);
-        return;
-    }
-    textPool().release(memory, size);
-}
-
-std::size_t NodePool::blockBytes()
-{
-    return EDITOR_NODE_POOL ? pool().blockBytes() + textPool().blockBytes() : 0;
-}
-
-void NodePool::release(void* memory, std::size_t size) noexcept
+void releaseIn(Pool& (*pool)(), void* memory, std::size_t size) noexcept
 {
     if (!EDITOR_NODE_POOL || size > kClasses * kGranule) {
         ::operator delete(memory);
         return;
     }
     pool().release(memory, size);
+}
+
+} // namespace
+
+void* NodePool::allocate(std::size_t size)
+{
+    return allocateIn(pool, size);
+}
+
+void NodePool::release(void* memory, std::size_t size) noexcept
+{
+    releaseIn(pool, memory, size);
+}
+
+void* NodePool::allocateText(std::size_t size)
+{
+    return allocateIn(textPool, size);
+}
+
+void NodePool::releaseText(void* memory, std::size_t size) noexcept
+{
+    releaseIn(textPool, memory, size);
+}
+
+std::size_t NodePool::blockBytes()
+{
+    return EDITOR_NODE_POOL ? pool().blockBytes() + textPool().blockBytes() : 0;
 }
