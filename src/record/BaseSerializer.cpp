@@ -80,7 +80,7 @@ void BaseSerializer::writePathTo(std::string& text, const BaseNode* node) const
     text.clear();
     for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
         text += ';';
-        appendMove(text, *it);
+        appendMoveProperty(text, *it);
     }
 }
 
@@ -99,8 +99,16 @@ void BaseSerializer::writeSubtree(std::string& text, const BaseNode* node) const
         appendTreeWalk(text, node);
 }
 
-void BaseSerializer::appendMove(std::string&, const MoveNode*) const
+void BaseSerializer::writeMove(std::string& text, const MoveNode*) const
 {
+    text.clear();
+}
+
+void BaseSerializer::appendMoveProperty(std::string& text, const MoveNode* move) const
+{
+    std::string written;
+    writeMove(written, move);
+    text += written;
 }
 
 void BaseSerializer::appendTreeWalk(std::string& text, const BaseNode* node, const BaseNode* head) const
@@ -117,7 +125,7 @@ void BaseSerializer::appendTreeWalk(std::string& text, const BaseNode* node, con
         }
         while (node && node->isMove()) {
             text += ';';
-            appendMove(text, static_cast<const MoveNode*>(node));
+            appendMoveProperty(text, static_cast<const MoveNode*>(node));
             // Most moves of a large record have neither.
             if (hasAnnotations(node) || hasAnnotations(head))
                 appendAnnotations(text, node, head);

@@ -24,10 +24,14 @@ public:
     // subtree, without the enclosing "(;" and ")": for the root the whole
     // tree, for a variation head that variation.
     virtual void writeSubtree(std::string& text, const BaseNode* node) const;
-    // Appends the move property of a node to text; nothing for a node
-    // without a stone. Writers append straight to the record's text: a
-    // move written apart and copied cost a third of writing a large tree.
-    virtual void appendMove(std::string& text, const MoveNode* move) const;
+    // Replaces text with the move property of a node; empty for a node
+    // without a stone.
+    virtual void writeMove(std::string& text, const MoveNode* move) const;
+    // Appends what writeMove gives to text. The tree walk writes every move
+    // this way, straight into the record's text: a move written apart and
+    // then copied cost a third of writing a large tree. A writer that only
+    // has writeMove gets it through a copy.
+    virtual void appendMoveProperty(std::string& text, const MoveNode* move) const;
 
     // Appends the tree walk from node: move chains as ";" + move + comment +
     // tags, every variation of a fork in parentheses. A variation head has no

@@ -3,7 +3,13 @@
 #include "base/SgfEscape.h"
 #include "record/SgfPoint.h"
 
-void GoSgfSerializer::appendMove(std::string& text, const MoveNode* move) const
+void GoSgfSerializer::writeMove(std::string& text, const MoveNode* move) const
+{
+    text.clear();
+    appendMoveProperty(text, move);
+}
+
+void GoSgfSerializer::appendMoveProperty(std::string& text, const MoveNode* move) const
 {
     if (!move->hasStone)
         return;

@@ -17,7 +17,8 @@ public:
         , letters_(letters)
     {
     }
-    void appendMove(std::string& text, const MoveNode* move) const override;
+    void writeMove(std::string& text, const MoveNode* move) const override;
+    void appendMoveProperty(std::string& text, const MoveNode* move) const override;
 
 private:
     PointLetters letters_;

@@ -132,4 +132,13 @@ TEST_F(SgfWriterTest, SubtreeAndPathTexts)
     const GoSgfSerializer engine(GoSgfSerializer::PointLetters::Engine);
     engine.writePathTo(text, root->down->down->down);
     EXPECT_EQ(text, ";B[AA];W[BB]");
+
+    // One move's property replaces the text; a node without a stone has none.
+    const auto* first = static_cast<const MoveNode*>(root->down->down);
+    serializer.writeMove(text, first);
+    EXPECT_EQ(text, "B[aa]");
+    MoveNode empty;
+    empty.hasStone = false;
+    serializer.writeMove(text, &empty);
+    EXPECT_EQ(text, "");
 }
