@@ -109,10 +109,16 @@ void deleteSubtree(BaseNode* node)
         node->up->down = nullptr;
     if (BaseNode* left = node->getLeft(); left && left->getRight() == node)
         left->setRightRaw(nullptr);
+    // The lines below a row are destroyed first to last, so that the moves
+    // go in the order of the file: the node pool gives freed nodes out
+    // again last first, and a tree read into them then lies in memory in
+    // the order it is walked (in any other order, walking it took twice as
+    // long).
     std::vector<BaseNode*> rows {node};
     while (!rows.empty()) {
         BaseNode* current = rows.back();
         rows.pop_back();
+        const std::size_t below = rows.size();
         while (current) {
             BaseNode* right = current->getRight();
             if (current->down)
@@ -120,6 +126,7 @@ void deleteSubtree(BaseNode* node)
             destroyNode(current);
             current = right;
         }
+        std::reverse(rows.begin() + static_cast<std::ptrdiff_t>(below), rows.end());
     }
 }
 

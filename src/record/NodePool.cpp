@@ -24,6 +24,7 @@
 namespace {
 
 constexpr std::size_t kGranule = 16;
+constexpr std::size_t kLineGranules = 64 / kGranule;
 constexpr std::size_t kClasses = 16; // objects up to 256 bytes
 // The size of a transparent huge page: where the kernel gives them to every
 // mapping, a block is one page. The blocks are not advised as huge pages
@@ -144,9 +145,18 @@ private:
 
 class Pool {
 public:
+    // With wholeLines, objects larger than a cache line take whole lines, so
+    // that a line-sized object made after one starts on a line of its own
+    // (node pool: a move node after a variation head straddled two lines,
+    // and every walk over the tree paid for both).
+    explicit Pool(bool wholeLines)
+        : wholeLines_(wholeLines)
+    {
+    }
+
     void* allocate(std::size_t size)
     {
-        const std::size_t index = (size + kGranule - 1) / kGranule;
+        const std::size_t index = classOf(size);
         std::lock_guard<SpinLock> lock(lock_);
         if (FreeSlot* slot = free_[index]) {
             free_[index] = slot->next;
@@ -166,7 +176,7 @@ public:
 
     void release(void* memory, std::size_t size) noexcept
     {
-        const std::size_t index = (size + kGranule - 1) / kGranule;
+        const std::size_t index = classOf(size);
         std::lock_guard<SpinLock> lock(lock_);
         auto* slot = static_cast<FreeSlot*>(memory);
         slot->next = free_[index];
@@ -176,6 +186,17 @@ public:
     std::size_t blockBytes() const { return blockBytes_.load(std::memory_order_relaxed); }
 
 private:
+    // The free list of size: its bytes in granules, rounded up to whole
+    // cache lines above one line when the pool keeps lines.
+    std::size_t classOf(std::size_t size) const
+    {
+        std::size_t granules = (size + kGranule - 1) / kGranule;
+        if (wholeLines_ && granules > kLineGranules)
+            granules = (granules + kLineGranules - 1) / kLineGranules * kLineGranules;
+        return granules;
+    }
+
+    const bool wholeLines_;
     SpinLock lock_;
     std::array<FreeSlot*, kClasses + 1> free_ {};
     // Blocks are never unmapped: freed nodes go to the free lists.
@@ -191,13 +212,13 @@ private:
 Pool& pool()
 {
     // Never destroyed: nodes of static trees may be released at exit.
-    static Pool* instance = new Pool;
+    static Pool* instance = new Pool(true);
     return *instance;
 }
 
 Pool& textPool()
 {
-    static Pool* instance = new Pool;
+    static Pool* instance = new Pool(false);
     return *instance;
 }
 
