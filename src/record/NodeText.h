@@ -64,9 +64,9 @@ private:
     struct Header {
         std::size_t size;
     };
-    // Texts come from the node pool like the nodes: a large record has a
-    // comment or tags on a good share of its nodes, and the allocator took
-    // several times longer for each of them.
+    // Texts come from the node pool's text blocks (NodePool::allocateText):
+    // a large record has a comment or tags on a good share of its nodes,
+    // and the allocator took several times longer for each of them.
     struct Release {
         void operator()(char* data) const noexcept
         {
