@@ -243,6 +243,9 @@ bool BaseParser::parseSgf(std::string_view text, BranchNode* root)
     if (!ok)
         partial_ = true;
     flushAllTags();
+    // Tags left pending may view the text, which the caller may free now.
+    pendingTags_.clear();
+    rootTags_.clear();
     reader_.reset({}, codePage_);
     return ok;
 }
@@ -339,6 +342,7 @@ void BaseParser::readBody(BranchNode* root)
                 reader_.rewind(reader_.position() + taken);
                 nodeHasContent_ = true;
             }
+            readPlainProperties(annotated, id);
             break;
         }
         case SgfToken::Open:
@@ -391,6 +395,7 @@ void BaseParser::readBody(BranchNode* root)
             break;
         case SgfToken::Value:
             dispatch(*id, reader_.valueText(), annotated);
+            readPlainProperties(annotated, id);
             break;
         case SgfToken::Unexpected:
         case SgfToken::End:
@@ -401,6 +406,24 @@ void BaseParser::readBody(BranchNode* root)
                 partial_ = true;
             return;
         }
+    }
+}
+
+void BaseParser::readPlainProperties(BaseNode* node, const std::string*& id)
+{
+    while (const auto property = reader_.peekPlainProperty()) {
+        if (!markHead_ && node != firstBodyNode_ && !findHandler(property->id)) {
+            // A tag of the node (dispatch would store it there), kept
+            // straight from the text.
+            reader_.skipPlainProperty(*property);
+            logUnsupported(property->id);
+            pendingTags_.addFromText(property->id, property->value);
+            continue;
+        }
+        reader_.takePlainProperty(*property);
+        id = &reader_.identifierText();
+        endPropertyUnless(*id);
+        dispatch(*id, reader_.valueText(), node);
     }
 }
 

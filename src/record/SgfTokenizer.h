@@ -3,6 +3,7 @@
 #include "base/CodePage.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,21 @@ public:
     // stepped over as next() would read it, without its text. For scans that
     // need only the nesting of a record.
     SgfToken nextStructure();
+    // A whole property of one value at the reading position, "ID[value]"
+    // with an upper-case identifier and a value next() would copy in one run
+    // (no "\\", NUL, or byte that the code page may pair), that another
+    // token follows right after its "]" (an upper-case letter, ";", "(" or
+    // ")"): most tags of a large record. Views into the text.
+    struct PlainProperty {
+        std::string_view id;
+        std::string_view value;
+    };
+    std::optional<PlainProperty> peekPlainProperty() const;
+    // Reads the property peekPlainProperty found: the identifier, the value
+    // and the position become what the two tokens of next() leave.
+    void takePlainProperty(const PlainProperty& property);
+    // Steps over it without copying its identifier and value.
+    void skipPlainProperty(const PlainProperty& property);
 
     // The identifier, the unescaped value, or the token's own text.
     std::string_view tokenText() const
@@ -62,9 +78,9 @@ public:
 
 private:
     bool readValue();
-    // The end of the plain bytes of a value from pos_: the first "]", "\\",
+    // The end of the plain bytes of a value from from: the first "]", "\\",
     // or byte that may lead a double-byte character.
-    std::size_t plainRunEnd() const;
+    std::size_t plainRunEnd(std::size_t from) const;
     void readIdentifier();
 
     std::string_view text_;
