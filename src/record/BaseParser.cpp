@@ -412,12 +412,18 @@ void BaseParser::readBody(BranchNode* root)
 void BaseParser::readPlainProperties(BaseNode* node, const std::string*& id)
 {
     while (const auto property = reader_.peekPlainProperty()) {
-        if (!markHead_ && node != firstBodyNode_ && !findHandler(property->id)) {
+        const HandlerEntry* entry = findHandler(property->id);
+        if (!markHead_ && node != firstBodyNode_ && !entry) {
             // A tag of the node (dispatch would store it there), kept
             // straight from the text.
             reader_.skipPlainProperty(*property);
             logUnsupported(property->id);
             pendingTags_.addFromText(property->id, property->value);
+            continue;
+        }
+        if (!markHead_ && entry && entry->handler == &BaseParser::onComment) {
+            reader_.skipPlainProperty(*property);
+            node->comment.appendLine(property->value);
             continue;
         }
         reader_.takePlainProperty(*property);
