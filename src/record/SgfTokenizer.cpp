@@ -360,7 +360,7 @@ std::size_t SgfTokenizer::plainRunEnd(std::size_t from) const
     return from + firstBefore('\0', firstBefore('\\', closeAt));
 }
 
-std::optional<SgfTokenizer::PlainProperty> SgfTokenizer::peekPlainProperty() const
+std::optional<SgfTokenizer::PlainProperty> SgfTokenizer::plainPropertyAt() const
 {
     const char* const data = text_.data();
     const std::size_t size = text_.size();

@@ -44,7 +44,13 @@ public:
         std::string_view id;
         std::string_view value;
     };
-    std::optional<PlainProperty> peekPlainProperty() const;
+    std::optional<PlainProperty> peekPlainProperty() const
+    {
+        // Mostly the next node's ";" follows: told apart here, without a call.
+        if (pos_ >= text_.size() || text_[pos_] < 'A' || text_[pos_] > 'Z')
+            return std::nullopt;
+        return plainPropertyAt();
+    }
     // Reads the property peekPlainProperty found: the identifier, the value
     // and the position become what the two tokens of next() leave.
     void takePlainProperty(const PlainProperty& property);
@@ -82,6 +88,8 @@ private:
     // or byte that may lead a double-byte character.
     std::size_t plainRunEnd(std::size_t from) const;
     void readIdentifier();
+    // peekPlainProperty once an upper-case letter is at the position.
+    std::optional<PlainProperty> plainPropertyAt() const;
 
     std::string_view text_;
     std::size_t pos_ = 0;
