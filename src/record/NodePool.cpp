@@ -41,7 +41,7 @@ struct FreeSlot {
 // A block of kBlockSize bytes aligned to kBlockSize, so that a kernel that
 // makes huge pages on its own can back it with one. Maps twice that and
 // trims both ends: mmap only promises page alignment.
-std::byte* mapBlock()
+std::byte* mapBlock(bool makePages)
 {
     const std::size_t mapped = 2 * kBlockSize;
     void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -58,7 +58,10 @@ std::byte* mapBlock()
     // Every byte of a block is written soon: one call makes all its pages,
     // where touching them made one page fault each. A kernel without the
     // advice refuses it, and the pages come by faults as before.
-    ::madvise(block, kBlockSize, MADV_POPULATE_WRITE);
+    if (makePages)
+        ::madvise(block, kBlockSize, MADV_POPULATE_WRITE);
+#else
+    (void)makePages;
 #endif
     return block;
 }
@@ -73,8 +76,12 @@ public:
     std::byte* take()
     {
         std::byte* block = spare_.exchange(nullptr, std::memory_order_acquire);
+        // Without a spare (the first block of a pool, or blocks used faster
+        // than they are made) the taker's pages come as it touches them: a
+        // small record touches a few of them, and a large one waits no
+        // longer than for making them all at once.
         if (!block)
-            block = mapBlock();
+            block = mapBlock(false);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             wanted_ = true;
@@ -106,7 +113,7 @@ private:
             // there. Out of memory, the taker meets the failure itself.
             if (!spare_.load(std::memory_order_relaxed)) {
                 try {
-                    spare_.store(mapBlock(), std::memory_order_release);
+                    spare_.store(mapBlock(true), std::memory_order_release);
                 } catch (const std::bad_alloc&) {
                 }
             }
