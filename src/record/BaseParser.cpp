@@ -496,9 +496,13 @@ void BaseParser::appendTags(BaseNode* node, PendingTags& tags)
     if (tags.empty())
         return;
     if (node->tagText.empty() && !hasCachedTags(node)) {
-        renderedTags_.clear();
-        tags.appendRendered(renderedTags_, codePage_);
-        node->tagText = renderedTags_;
+        if (const std::string_view asRead = tags.renderedAsRead(); !asRead.empty()) {
+            node->tagText = asRead;
+        } else {
+            renderedTags_.clear();
+            tags.appendRendered(renderedTags_, codePage_);
+            node->tagText = renderedTags_;
+        }
     } else {
         TagTable& table = bindTags(node);
         tags.forEachSorted([&](std::string_view id, std::string_view value) {

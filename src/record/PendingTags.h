@@ -45,6 +45,9 @@ public:
     // id[value][value]... for each identifier, values escaped for the code
     // page: the text TagTable::appendRendered makes of the same tags.
     void appendRendered(std::string& out, CodePage codePage) const;
+    // The same text when the tags are still the text they were read from
+    // (addFromText), without a copy; empty otherwise.
+    std::string_view renderedAsRead() const { return asRead_; }
 
 private:
     void sortOrder() const;
