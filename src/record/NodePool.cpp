@@ -73,15 +73,15 @@ std::byte* mapBlock(bool makePages)
 // itself.
 class BlockMaker {
 public:
-    std::byte* take()
+    // firstOfPool: the pool takes its first block.
+    std::byte* take(bool firstOfPool)
     {
         std::byte* block = spare_.exchange(nullptr, std::memory_order_acquire);
-        // Without a spare (the first block of a pool, or blocks used faster
-        // than they are made) the taker's pages come as it touches them: a
-        // small record touches a few of them, and a large one waits no
-        // longer than for making them all at once.
+        // Without a spare the taker makes the block: a pool's first one gets
+        // its pages as they are touched (a small record touches a few of
+        // them), a later one all at once (a large record fills it).
         if (!block)
-            block = mapBlock(false);
+            block = mapBlock(!firstOfPool);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             wanted_ = true;
@@ -171,7 +171,7 @@ public:
         }
         const std::size_t bytes = index * kGranule;
         if (left_ < bytes) {
-            next_ = blockMaker().take();
+            next_ = blockMaker().take(next_ == nullptr);
             left_ = kBlockSize;
             blockBytes_.fetch_add(kBlockSize, std::memory_order_relaxed);
         }
