@@ -463,17 +463,19 @@ bool BaseParser::finishNode(BaseNode* node)
     // A node with nothing of its own (a comment, tags) between moves joins
     // the node above; the first node of a variation stays, or the variation
     // would be lost.
-    if (!nodeHasContent_ && node->isMove() && !startsVariation(node)) {
+    const bool move = node->isMove();
+    if (!nodeHasContent_ && move && !startsVariation(node)) {
         foldInto(node, node->up);
         return true;
     }
-    if (node->isMove()) {
+    if (move) {
         BaseNode* parent = node->up;
         while (parent && parent->isBranch() && !parent->isRoot())
             parent = parent->up;
         numberMove(parent, node);
     }
-    appendTags(node, pendingTags_);
+    if (!pendingTags_.empty())
+        appendTags(node, pendingTags_);
     nodeHasContent_ = false;
     return false;
 }
