@@ -2,6 +2,21 @@
 
 #include "base/SgfEscape.h"
 
+namespace {
+
+// a < b in byte order, for identifiers of a letter or two: a library
+// compare of strings of unknown length is a call each time.
+bool identifierBefore(std::string_view a, std::string_view b)
+{
+    const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < common; ++i)
+        if (a[i] != b[i])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    return a.size() < b.size();
+}
+
+} // namespace
+
 void PendingTags::addFromText(std::string_view id, std::string_view value)
 {
     if (count_ == 0 && asRead_.empty()) {
@@ -10,7 +25,7 @@ void PendingTags::addFromText(std::string_view id, std::string_view value)
         lastIdAsRead_ = id;
         return;
     }
-    if (count_ == 0 && id.data() == asRead_.data() + asRead_.size() && lastIdAsRead_ < id) {
+    if (count_ == 0 && id.data() == asRead_.data() + asRead_.size() && identifierBefore(lastIdAsRead_, id)) {
         asRead_ = std::string_view(
             asRead_.data(), static_cast<std::size_t>(value.data() + value.size() + 1 - asRead_.data()));
         lastIdAsRead_ = id;
