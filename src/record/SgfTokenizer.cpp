@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -341,23 +340,16 @@ std::size_t SgfTokenizer::plainRunEnd(std::size_t from) const
         }
         return end;
     }
-    // No byte pairs: the run ends at the first "]", "\\" or NUL. Most values are
-    // points or numbers of a few bytes, found in the first chunk of kChunk
-    // bytes; the rest of a longer value (a comment) is searched with the
-    // library's block search.
-    const std::size_t width = std::min(kChunk, size - from);
-    if (const std::uint32_t stops = bytesAmong(data + from, width, kValueStops))
-        return from + static_cast<std::size_t>(std::countr_zero(stops));
-    if (width < kChunk)
-        return size;
-    const char* start = data + from;
-    // The offset of the first c before limit, else limit.
-    auto firstBefore = [start](char c, std::size_t limit) {
-        const void* found = std::memchr(start, c, limit);
-        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - start) : limit;
-    };
-    const std::size_t closeAt = firstBefore(']', size - from);
-    return from + firstBefore('\0', firstBefore('\\', closeAt));
+    // No byte pairs: the run ends at the first "]", "\\" or NUL, looked for
+    // kChunk bytes at a time. Most values are points, numbers or comments of
+    // a line, found in the first chunk or two.
+    std::size_t at = from;
+    for (; size - at >= kChunk; at += kChunk)
+        if (const std::uint32_t stops = bytesAmong(data + at, kChunk, kValueStops))
+            return at + static_cast<std::size_t>(std::countr_zero(stops));
+    if (const std::uint32_t stops = bytesAmong(data + at, size - at, kValueStops))
+        return at + static_cast<std::size_t>(std::countr_zero(stops));
+    return size;
 }
 
 std::optional<SgfTokenizer::PlainProperty> SgfTokenizer::plainPropertyAt() const
