@@ -2,13 +2,15 @@
 # Opens the same generated records with editor-cli info and with three other
 # SGF readers, whole process, and prints the median times and how many times
 # faster editor-cli is: GNU Go 3.8 (loadsgf over GTP, then quit), and the npm
-# packages @sabaki/sgf 3.4.7 and smartgame 0.1.5 under Node. This is a
-# benchmark, not a test; the figures only compare within one run, so the
-# machine's core count and load are printed beside them.
+# packages @sabaki/sgf 3.4.7 and smartgame 0.1.5 under Node. The readers run
+# in turns, round after round, so that all of them meet the same drift of a
+# shared machine. This is a benchmark, not a test; the figures only compare
+# within one run, so the machine's core count and load are printed beside
+# them.
 #
 #   bench/record/compare_readers.sh [--runs N] [--build DIR] [--no-large]
 #
-# The first run installs what is missing (gnugo, hyperfine, node, npm; the npm
+# The first run installs what is missing (gnugo, node, npm; the npm
 # packages into DIR/npm), builds editor-cli and sgf-gen in DIR (default
 # build/release) and generates the records into DIR/bench-records: one of
 # a million moves (~16 MB) and one of ~100 MB. The npm readers are timed on
@@ -29,7 +31,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-ensure_packages gnugo hyperfine nodejs python3
+ensure_packages gnugo nodejs python3
 command -v npm >/dev/null || ensure_packages npm
 gnugo=$(command -v gnugo || echo /usr/games/gnugo)
 
@@ -60,22 +62,58 @@ big="$records/large-100mb.sgf"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# median_of NAME COMMAND...: "WALL CPU", the whole-process median wall time
-# and the mean CPU time (user + system) in seconds. On a busy machine the
-# wall times stretch with the load; the CPU times much less.
-median_of() {
-  local name="$1"
-  shift
-  # GNU Go reads a line of play by recursion, a stack frame per node: every
-  # reader gets the same large stack so that none crashes on a long line.
-  (ulimit -s 1048576 && hyperfine --style none --warmup 1 --runs "$runs" --export-json "$work/$name.json" "$*" >/dev/null)
-  python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"][0]; print(r["median"], r["user"] + r["system"])' \
-    "$work/$name.json"
-}
-
 gtp_script() {
   printf 'loadsgf %s\nquit\n' "$1" >"$work/gtp-$(basename "$1").txt"
   echo "$work/gtp-$(basename "$1").txt"
+}
+
+# time_rounds FILE "NAME|COMMAND"...: runs every command once per round, in
+# turns (the order reversed every other round), after one warm-up round. On
+# a shared machine the speed drifts over seconds; readers timed one after
+# the other in turns see the same drift, and the ratio of each round
+# compares them under it. Prints each reader's median wall time, mean CPU
+# time (user + system) and the medians of the per-round ratios to the first.
+time_rounds() {
+  # GNU Go reads a line of play by recursion, a stack frame per node: every
+  # reader gets the same large stack so that none crashes on a long line.
+  (ulimit -s 1048576 && python3 - "$runs" "$@" <<'PY'
+import os, shlex, statistics, subprocess, sys, time
+
+runs = int(sys.argv[1])
+readers = [entry.split("|", 1) for entry in sys.argv[2:]]
+
+def run_once(command):
+    start = time.perf_counter()
+    child = subprocess.Popen(shlex.split(command), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"failed: {command}")
+    return wall, usage.ru_utime + usage.ru_stime
+
+times = [[] for _ in readers]
+for round_number in range(runs + 1):
+    order = list(range(len(readers)))
+    if round_number % 2:
+        order.reverse()
+    for index in order:
+        measured = run_once(readers[index][1])
+        if round_number > 0:
+            times[index].append(measured)
+
+ours = times[0]
+print(f"  {'':<20} {'wall':>9}   {'CPU':>9}   editor-cli is ... as fast (wall, CPU)")
+for (name, _), measured in zip(readers, times):
+    wall = statistics.median(t[0] for t in measured)
+    cpu = statistics.mean(t[1] for t in measured)
+    line = f"  {name:<20} {wall:9.3f} s {cpu:9.3f} s"
+    if measured is not ours:
+        wall_ratio = statistics.median(t[0] / o[0] for t, o in zip(measured, ours))
+        cpu_ratio = statistics.median(t[1] / o[1] for t, o in zip(measured, ours))
+        line += f"   {wall_ratio:6.2f}x {cpu_ratio:6.2f}x"
+    print(line)
+PY
+  )
 }
 
 report() {
@@ -86,26 +124,16 @@ report() {
   # A record the editor could not read must not pass for a fast one.
   "$cli" info "$file" >"$work/info.txt" 2>&1 || { cat "$work/info.txt"; exit 1; }
   grep -E '^  nodes:' "$work/info.txt"
-  local ours peers=()
-  ours=$(median_of editor "$cli info '$file'")
-  peers+=("gnugo loadsgf:$(median_of gnugo "$gnugo --mode gtp --gtp-input $(gtp_script "$file")")")
+  local readers=("editor-cli info|'$cli' info '$file'"
+    "gnugo loadsgf|'$gnugo' --mode gtp --gtp-input '$(gtp_script "$file")'")
   if [ "$with_npm" = 1 ]; then
-    peers+=("@sabaki/sgf 3.4.7:$(median_of sabaki "node bench/record/npm-reader.js sabaki '$file'")")
-    peers+=("smartgame 0.1.5:$(median_of smartgame "node bench/record/npm-reader.js smartgame '$file'")")
+    readers+=("@sabaki/sgf 3.4.7|node bench/record/npm-reader.js sabaki '$file'")
+    readers+=("smartgame 0.1.5|node bench/record/npm-reader.js smartgame '$file'")
   fi
-  python3 - "$ours" "${peers[@]}" <<'PY'
-import sys
-wall, cpu = map(float, sys.argv[1].split())
-print(f"  {'':<20} {'wall':>9}   {'CPU':>9}   editor-cli is ... as fast (wall, CPU)")
-print(f"  {'editor-cli info':<20} {wall:9.3f} s {cpu:9.3f} s")
-for entry in sys.argv[2:]:
-    name, times = entry.rsplit(":", 1)
-    peer_wall, peer_cpu = map(float, times.split())
-    print(f"  {name:<20} {peer_wall:9.3f} s {peer_cpu:9.3f} s   {peer_wall / wall:6.2f}x {peer_cpu / cpu:6.2f}x")
-PY
+  time_rounds "${readers[@]}"
 }
 
-echo "cores: $(nproc); load before: $(cut -d' ' -f1-3 /proc/loadavg); wall: median of $runs runs after one warm-up; CPU: their mean"
+echo "cores: $(nproc); load before: $(cut -d' ' -f1-3 /proc/loadavg); $runs rounds after a warm-up one, readers in turns; wall: median; CPU: mean; ratios: median of the rounds' ratios"
 report "$small" 1
 [ "$large" = 0 ] || report "$big" 0
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The size of a file from which on reading it takes a second thread.
+constexpr std::size_t kWorthAThread = std::size_t {4} << 20;
+
 bool fail(std::string* error, const std::string& step, const std::filesystem::path& path)
 {
     if (error)
@@ -62,7 +65,6 @@ mode_t processUmask()
 void prepareFreshPages(char* data, std::size_t size)
 {
 #ifdef MADV_POPULATE_WRITE
-    constexpr std::size_t kWorthAThread = std::size_t {4} << 20;
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto start = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t begin = (start + page - 1) & ~(page - 1);
@@ -91,6 +93,39 @@ void prepareFreshPages(char* data, std::size_t size)
 #endif
 }
 
+// Reads a large file's two halves into its text at once, the second on a
+// thread of its own: copying a record of many megabytes out of the
+// system's cache took longer than making its pages. Returns how many bytes
+// from the start came without a gap: the text's size, or less when the
+// file shrank, a read failed or no thread could start; the caller reads on
+// from there and meets any failure itself.
+std::size_t readHalves(int fd, std::string& content)
+{
+    auto readRange = [fd, &content](std::size_t from, std::size_t to) {
+        std::size_t at = from;
+        while (at < to) {
+            const ssize_t got = ::pread(fd, content.data() + at, to - at, static_cast<off_t>(at));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            at += static_cast<std::size_t>(got);
+        }
+        return at;
+    };
+    const std::size_t middle = content.size() / 2;
+    std::size_t secondEnd = middle;
+    std::thread helper;
+    try {
+        helper = std::thread([&] { secondEnd = readRange(middle, content.size()); });
+    } catch (const std::system_error&) {
+        return 0;
+    }
+    const std::size_t firstEnd = readRange(0, middle);
+    helper.join();
+    return firstEnd < middle ? firstEnd : secondEnd;
+}
+
 } // namespace
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string* error)
@@ -117,6 +152,16 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
     // resize, in pages made already, and copied once.
     content.resize(static_cast<std::size_t>(info.st_size));
     std::size_t have = 0;
+    if (content.size() >= kWorthAThread) {
+        have = readHalves(fd, content);
+        if (::lseek(fd, static_cast<off_t>(have), SEEK_SET) < 0) {
+            const int savedErrno = errno;
+            ::close(fd);
+            errno = savedErrno;
+            fail(error, "cannot read", path);
+            return std::nullopt;
+        }
+    }
     for (;;) {
         // A file that grew since it was checked is read to its new end.
         char more[65536];

@@ -243,6 +243,9 @@ bool BaseParser::parseSgf(std::string_view text, BranchNode* root)
     if (!ok)
         partial_ = true;
     flushAllTags();
+    // Tags left pending may view the text, which the caller may free now.
+    pendingTags_.clear();
+    rootTags_.clear();
     reader_.reset({}, codePage_);
     return ok;
 }
@@ -339,6 +342,7 @@ void BaseParser::readBody(BranchNode* root)
                 reader_.rewind(reader_.position() + taken);
                 nodeHasContent_ = true;
             }
+            readPlainProperties(annotated, id);
             break;
         }
         case SgfToken::Open:
@@ -391,6 +395,7 @@ void BaseParser::readBody(BranchNode* root)
             break;
         case SgfToken::Value:
             dispatch(*id, reader_.valueText(), annotated);
+            readPlainProperties(annotated, id);
             break;
         case SgfToken::Unexpected:
         case SgfToken::End:
@@ -401,6 +406,30 @@ void BaseParser::readBody(BranchNode* root)
                 partial_ = true;
             return;
         }
+    }
+}
+
+void BaseParser::readPlainProperties(BaseNode* node, const std::string*& id)
+{
+    while (const auto property = reader_.peekPlainProperty()) {
+        const HandlerEntry* entry = findHandler(property->id);
+        if (!markHead_ && node != firstBodyNode_ && !entry) {
+            // A tag of the node (dispatch would store it there), kept
+            // straight from the text.
+            reader_.skipPlainProperty(*property);
+            logUnsupported(property->id);
+            pendingTags_.addFromText(property->id, property->value);
+            continue;
+        }
+        if (!markHead_ && entry && entry->handler == &BaseParser::onComment) {
+            reader_.skipPlainProperty(*property);
+            node->comment.appendLine(property->value);
+            continue;
+        }
+        reader_.takePlainProperty(*property);
+        id = &reader_.identifierText();
+        endPropertyUnless(*id);
+        dispatch(*id, reader_.valueText(), node);
     }
 }
 
@@ -434,17 +463,19 @@ bool BaseParser::finishNode(BaseNode* node)
     // A node with nothing of its own (a comment, tags) between moves joins
     // the node above; the first node of a variation stays, or the variation
     // would be lost.
-    if (!nodeHasContent_ && node->isMove() && !startsVariation(node)) {
+    const bool move = node->isMove();
+    if (!nodeHasContent_ && move && !startsVariation(node)) {
         foldInto(node, node->up);
         return true;
     }
-    if (node->isMove()) {
+    if (move) {
         BaseNode* parent = node->up;
         while (parent && parent->isBranch() && !parent->isRoot())
             parent = parent->up;
         numberMove(parent, node);
     }
-    appendTags(node, pendingTags_);
+    if (!pendingTags_.empty())
+        appendTags(node, pendingTags_);
     nodeHasContent_ = false;
     return false;
 }
@@ -467,9 +498,13 @@ void BaseParser::appendTags(BaseNode* node, PendingTags& tags)
     if (tags.empty())
         return;
     if (node->tagText.empty() && !hasCachedTags(node)) {
-        renderedTags_.clear();
-        tags.appendRendered(renderedTags_, codePage_);
-        node->tagText = renderedTags_;
+        if (const std::string_view asRead = tags.renderedAsRead(); !asRead.empty()) {
+            node->tagText = asRead;
+        } else {
+            renderedTags_.clear();
+            tags.appendRendered(renderedTags_, codePage_);
+            node->tagText = renderedTags_;
+        }
     } else {
         TagTable& table = bindTags(node);
         tags.forEachSorted([&](std::string_view id, std::string_view value) {

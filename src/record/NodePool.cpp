@@ -1,5 +1,6 @@
 #include "record/NodePool.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -41,7 +42,7 @@ struct FreeSlot {
 // A block of kBlockSize bytes aligned to kBlockSize, so that a kernel that
 // makes huge pages on its own can back it with one. Maps twice that and
 // trims both ends: mmap only promises page alignment.
-std::byte* mapBlock()
+std::byte* mapBlock(bool makePages)
 {
     const std::size_t mapped = 2 * kBlockSize;
     void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -58,26 +59,37 @@ std::byte* mapBlock()
     // Every byte of a block is written soon: one call makes all its pages,
     // where touching them made one page fault each. A kernel without the
     // advice refuses it, and the pages come by faults as before.
-    ::madvise(block, kBlockSize, MADV_POPULATE_WRITE);
+    if (makePages)
+        ::madvise(block, kBlockSize, MADV_POPULATE_WRITE);
+#else
+    (void)makePages;
 #endif
     return block;
 }
 
 // Makes the next block while the current one fills, on a thread of its own:
 // making a block's pages took a sixth of reading a large record, time the
-// reading thread no longer waits for. One spare block is kept ready; a taker
-// that finds none (it used blocks faster than they were made) makes one
-// itself.
+// reading thread no longer waits for. One spare block is kept ready for each
+// pool that has taken a block (with one spare for both, a pool that came
+// for a block shortly after the other found none in one take of four); a
+// taker that finds none (it used blocks faster than they were made) makes
+// one itself.
 class BlockMaker {
 public:
-    std::byte* take()
+    static constexpr std::size_t kPools = 2;
+
+    // firstOfPool: the pool takes its first block.
+    std::byte* take(std::size_t pool, bool firstOfPool)
     {
-        std::byte* block = spare_.exchange(nullptr, std::memory_order_acquire);
+        std::byte* block = spares_[pool].exchange(nullptr, std::memory_order_acquire);
+        // Without a spare the taker makes the block: a pool's first one gets
+        // its pages as they are touched (a small record touches a few of
+        // them), a later one all at once (a large record fills it).
         if (!block)
-            block = mapBlock();
+            block = mapBlock(!firstOfPool);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            wanted_ = true;
+            wanted_[pool] = true;
             if (!started_) {
                 started_ = true;
                 // Lives as long as the process; the maker is never destroyed.
@@ -97,26 +109,30 @@ private:
     void run()
     {
         for (;;) {
+            std::array<bool, kPools> wanted {};
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [this] { return wanted_; });
-                wanted_ = false;
+                wake_.wait(lock,
+                    [this] { return std::find(wanted_.begin(), wanted_.end(), true) != wanted_.end(); });
+                std::swap(wanted, wanted_);
             }
             // Only this thread puts blocks here, so a spare found is still
             // there. Out of memory, the taker meets the failure itself.
-            if (!spare_.load(std::memory_order_relaxed)) {
+            for (std::size_t pool = 0; pool < kPools; ++pool) {
+                if (!wanted[pool] || spares_[pool].load(std::memory_order_relaxed))
+                    continue;
                 try {
-                    spare_.store(mapBlock(), std::memory_order_release);
+                    spares_[pool].store(mapBlock(true), std::memory_order_release);
                 } catch (const std::bad_alloc&) {
                 }
             }
         }
     }
 
-    std::atomic<std::byte*> spare_ {nullptr};
+    std::array<std::atomic<std::byte*>, kPools> spares_ {};
     std::mutex mutex_;
     std::condition_variable wake_;
-    bool wanted_ = false;
+    std::array<bool, kPools> wanted_ {};
     bool started_ = false;
 };
 
@@ -149,8 +165,10 @@ public:
     // that a line-sized object made after one starts on a line of its own
     // (node pool: a move node after a variation head straddled two lines,
     // and every walk over the tree paid for both).
-    explicit Pool(bool wholeLines)
+    // makerSlot: the pool's place among the block maker's spares.
+    Pool(bool wholeLines, std::size_t makerSlot)
         : wholeLines_(wholeLines)
+        , makerSlot_(makerSlot)
     {
     }
 
@@ -164,7 +182,7 @@ public:
         }
         const std::size_t bytes = index * kGranule;
         if (left_ < bytes) {
-            next_ = blockMaker().take();
+            next_ = blockMaker().take(makerSlot_, next_ == nullptr);
             left_ = kBlockSize;
             blockBytes_.fetch_add(kBlockSize, std::memory_order_relaxed);
         }
@@ -197,6 +215,7 @@ private:
     }
 
     const bool wholeLines_;
+    const std::size_t makerSlot_;
     SpinLock lock_;
     std::array<FreeSlot*, kClasses + 1> free_ {};
     // Blocks are never unmapped: freed nodes go to the free lists.
@@ -212,13 +231,13 @@ private:
 Pool& pool()
 {
     // Never destroyed: nodes of static trees may be released at exit.
-    static Pool* instance = new Pool(true);
+    static Pool* instance = new Pool(true, 0);
     return *instance;
 }
 
 Pool& textPool()
 {
-    static Pool* instance = new Pool(false);
+    static Pool* instance = new Pool(false, 1);
     return *instance;
 }
 

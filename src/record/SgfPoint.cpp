@@ -4,24 +4,13 @@
 
 namespace {
 
-constexpr int kLettersPerCase = 26;
-
 char letterOf(int value)
 {
-    return value < kLettersPerCase ? static_cast<char>('a' + value)
-                                   : static_cast<char>('A' + value - kLettersPerCase);
+    return value < kSgfLettersPerCase ? static_cast<char>('a' + value)
+                                      : static_cast<char>('A' + value - kSgfLettersPerCase);
 }
 
 } // namespace
-
-int sgfCoordinate(char letter, int boardSize)
-{
-    if (letter >= 'a' && letter <= 'z')
-        return letter - 'a';
-    if (letter >= 'A' && letter <= 'Z')
-        return letter - 'A' + (boardSize > kLettersPerCase ? kLettersPerCase : 0);
-    return -1;
-}
 
 std::optional<SgfPoint> parseSgfPoint(std::string_view text, int boardSize)
 {
@@ -63,7 +52,7 @@ std::string sgfPointLetters(int x, int y)
 
 bool writeSgfPointLetters(int x, int y, char* out)
 {
-    if (x < 0 || y < 0 || x >= 2 * kLettersPerCase || y >= 2 * kLettersPerCase)
+    if (x < 0 || y < 0 || x >= 2 * kSgfLettersPerCase || y >= 2 * kSgfLettersPerCase)
         return false;
     out[0] = letterOf(x);
     out[1] = letterOf(y);

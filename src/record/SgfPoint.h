@@ -16,8 +16,19 @@ struct SgfPoint {
     friend bool operator==(const SgfPoint&, const SgfPoint&) = default;
 };
 
+// Letters of one case: "a"-"z", and "A"-"Z" above them on large boards.
+inline constexpr int kSgfLettersPerCase = 26;
+
 // The value of one coordinate letter, or -1 for a byte that is no letter.
-int sgfCoordinate(char letter, int boardSize);
+// Inline: the reader asks it for both letters of every move.
+inline int sgfCoordinate(char letter, int boardSize)
+{
+    if (letter >= 'a' && letter <= 'z')
+        return letter - 'a';
+    if (letter >= 'A' && letter <= 'Z')
+        return letter - 'A' + (boardSize > kSgfLettersPerCase ? kSgfLettersPerCase : 0);
+    return -1;
+}
 
 // Exactly two letters; nothing for any other text.
 std::optional<SgfPoint> parseSgfPoint(std::string_view text, int boardSize);

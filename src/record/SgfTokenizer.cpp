@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -327,12 +326,12 @@ void SgfTokenizer::readIdentifier()
             identifier_ += c;
 }
 
-std::size_t SgfTokenizer::plainRunEnd() const
+std::size_t SgfTokenizer::plainRunEnd(std::size_t from) const
 {
     const char* const data = text_.data();
     const std::size_t size = text_.size();
     if (hasDoubleByteRule(codePage_)) {
-        std::size_t end = pos_;
+        std::size_t end = from;
         while (end < size) {
             const auto b = static_cast<unsigned char>(data[end]);
             if (b == ']' || b == '\\' || b == 0 || b >= 0x80)
@@ -341,23 +340,52 @@ std::size_t SgfTokenizer::plainRunEnd() const
         }
         return end;
     }
-    // No byte pairs: the run ends at the first "]", "\\" or NUL. Most values are
-    // points or numbers of a few bytes, found in the first chunk of kChunk
-    // bytes; the rest of a longer value (a comment) is searched with the
-    // library's block search.
-    const std::size_t width = std::min(kChunk, size - pos_);
-    if (const std::uint32_t stops = bytesAmong(data + pos_, width, kValueStops))
-        return pos_ + static_cast<std::size_t>(std::countr_zero(stops));
-    if (width < kChunk)
-        return size;
-    const char* from = data + pos_;
-    // The offset of the first c before limit, else limit.
-    auto firstBefore = [from](char c, std::size_t limit) {
-        const void* found = std::memchr(from, c, limit);
-        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - from) : limit;
-    };
-    const std::size_t closeAt = firstBefore(']', size - pos_);
-    return pos_ + firstBefore('\0', firstBefore('\\', closeAt));
+    // No byte pairs: the run ends at the first "]", "\\" or NUL, looked for
+    // kChunk bytes at a time. Most values are points, numbers or comments of
+    // a line, found in the first chunk or two.
+    std::size_t at = from;
+    for (; size - at >= kChunk; at += kChunk)
+        if (const std::uint32_t stops = bytesAmong(data + at, kChunk, kValueStops))
+            return at + static_cast<std::size_t>(std::countr_zero(stops));
+    if (const std::uint32_t stops = bytesAmong(data + at, size - at, kValueStops))
+        return at + static_cast<std::size_t>(std::countr_zero(stops));
+    return size;
+}
+
+std::optional<SgfTokenizer::PlainProperty> SgfTokenizer::plainPropertyAt() const
+{
+    const char* const data = text_.data();
+    const std::size_t size = text_.size();
+    std::size_t open = pos_;
+    while (open < size && isUpper(data[open]))
+        ++open;
+    if (open == pos_ || open >= size || data[open] != '[')
+        return std::nullopt;
+    const std::size_t close = plainRunEnd(open + 1);
+    if (close + 1 >= size || data[close] != ']')
+        return std::nullopt;
+    const char after = data[close + 1];
+    if (!isUpper(after) && after != ';' && after != '(' && after != ')')
+        return std::nullopt;
+    return PlainProperty {text_.substr(pos_, open - pos_), text_.substr(open + 1, close - open - 1)};
+}
+
+void SgfTokenizer::takePlainProperty(const PlainProperty& property)
+{
+    identifier_.assign(property.id);
+    tokenText_.assign(property.value);
+    skipPlainProperty(property);
+}
+
+void SgfTokenizer::skipPlainProperty(const PlainProperty& property)
+{
+    const std::size_t close
+        = static_cast<std::size_t>(property.value.data() - text_.data()) + property.value.size();
+    tokenStart_ = close - property.value.size() - 1;
+    pos_ = close + 1;
+    fixedText_ = nullptr;
+    endedInValue_ = false;
+    lastToken_ = SgfToken::Value;
 }
 
 bool SgfTokenizer::readValue()
@@ -366,14 +394,14 @@ bool SgfTokenizer::readValue()
     const std::size_t size = text_.size();
     // Most values are one plain run closed by "]", which no code page reads
     // as the first byte of a pair: taken in one copy.
-    std::size_t runEnd = plainRunEnd();
+    std::size_t runEnd = plainRunEnd(pos_);
     if (runEnd < size && text_[runEnd] == ']') {
         if (keepValues_)
             tokenText_.assign(text_.data() + pos_, runEnd - pos_);
         pos_ = runEnd + 1;
         return true;
     }
-    for (; pos_ < size; runEnd = plainRunEnd()) {
+    for (; pos_ < size; runEnd = plainRunEnd(pos_)) {
         if (keepValues_)
             tokenText_.append(text_, pos_, runEnd - pos_);
         pos_ = runEnd;

@@ -3,6 +3,7 @@
 #include "base/CodePage.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,27 @@ public:
     // stepped over as next() would read it, without its text. For scans that
     // need only the nesting of a record.
     SgfToken nextStructure();
+    // A whole property of one value at the reading position, "ID[value]"
+    // with an upper-case identifier and a value next() would copy in one run
+    // (no "\\", NUL, or byte that the code page may pair), that another
+    // token follows right after its "]" (an upper-case letter, ";", "(" or
+    // ")"): most tags of a large record. Views into the text.
+    struct PlainProperty {
+        std::string_view id;
+        std::string_view value;
+    };
+    std::optional<PlainProperty> peekPlainProperty() const
+    {
+        // Mostly the next node's ";" follows: told apart here, without a call.
+        if (pos_ >= text_.size() || text_[pos_] < 'A' || text_[pos_] > 'Z')
+            return std::nullopt;
+        return plainPropertyAt();
+    }
+    // Reads the property peekPlainProperty found: the identifier, the value
+    // and the position become what the two tokens of next() leave.
+    void takePlainProperty(const PlainProperty& property);
+    // Steps over it without copying its identifier and value.
+    void skipPlainProperty(const PlainProperty& property);
 
     // The identifier, the unescaped value, or the token's own text.
     std::string_view tokenText() const
@@ -62,10 +84,12 @@ public:
 
 private:
     bool readValue();
-    // The end of the plain bytes of a value from pos_: the first "]", "\\",
+    // The end of the plain bytes of a value from from: the first "]", "\\",
     // or byte that may lead a double-byte character.
-    std::size_t plainRunEnd() const;
+    std::size_t plainRunEnd(std::size_t from) const;
     void readIdentifier();
+    // peekPlainProperty once an upper-case letter is at the position.
+    std::optional<PlainProperty> plainPropertyAt() const;
 
     std::string_view text_;
     std::size_t pos_ = 0;

@@ -224,6 +224,14 @@ TEST_F(SgfReaderTest, RecordsNeverLoseData)
         {"tags of a folded node join in the order of the tag table", "(;GM[1];B[aa]XX[1];YY[2]AA[3];W[bb])",
             "{t=GM[1]};B0,0#1{t=AA[3]XX[1]YY[2]};W1,1#2",
             notSupported("XX") + notSupported("YY") + notSupported("AA")},
+        {"tags of one node out of order are kept in the order of the tag table",
+            "(;GM[1];B[aa]V[1]N[2]N[3]V[4];W[bb]XX[1]XX[2])",
+            "{t=GM[1]};B0,0#1{t=N[2][3]V[1][4]};W1,1#2{t=XX[1][2]}",
+            notSupported("V") + notSupported("N") + notSupported("N") + notSupported("V") + notSupported("XX")
+                + notSupported("XX")},
+        {"plain tags around an escaped one and a setup point list",
+            "(;GM[1];B[aa]V[1]N[a\\]b]XX[3]AB[cc]YY[4])", "{t=GM[1]};B0,0#1{t=AB[cc]N[a\\]b]V[1]XX[3]YY[4]}",
+            notSupported("V") + notSupported("N") + notSupported("XX") + notSupported("YY")},
     };
     expectCases(cases);
 }

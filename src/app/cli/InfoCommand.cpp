@@ -41,9 +41,13 @@ RecordStats collectStats(const BaseNode* root)
                 break;
             }
             if (down->isBranch()) {
-                for (const BaseNode* b = down; b; b = b->getRight())
+                // The first variation now, the others after it in their
+                // order: the order the reader made the nodes in, so that
+                // the walk goes through memory forwards.
+                const std::size_t later = pending.size();
+                for (const BaseNode* b = down->getRight(); b; b = b->getRight())
                     pending.emplace_back(b, depth);
-                break;
+                std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(later), pending.end());
             }
             node = down;
         }
