@@ -204,7 +204,7 @@ void SgfTokenizer::reset(std::string_view text, CodePage codePage)
     fixedText_ = nullptr;
 }
 
-SgfToken SgfTokenizer::next()
+SgfToken SgfTokenizer::readToken()
 {
     while (pos_ < text_.size() && isSpace(text_[pos_]))
         ++pos_;

@@ -30,7 +30,19 @@ public:
     SgfTokenizer(std::string_view text, CodePage codePage) { reset(text, codePage); }
 
     void reset(std::string_view text, CodePage codePage);
-    SgfToken next();
+    SgfToken next()
+    {
+        // A ";" right at the position, as nearly every node of a large
+        // record follows the one before: told without a call.
+        if (pos_ < text_.size() && text_[pos_] == ';') {
+            tokenStart_ = pos_++;
+            fixedText_ = ";";
+            endedInValue_ = false;
+            lastToken_ = SgfToken::Semicolon;
+            return SgfToken::Semicolon;
+        }
+        return readToken();
+    }
     // The next "(" or ")" outside values, or End: every other token is
     // stepped over as next() would read it, without its text. For scans that
     // need only the nesting of a record.
@@ -83,6 +95,8 @@ public:
     CodePage codePage() const { return codePage_; }
 
 private:
+    // next() for everything but a ";" at the position.
+    SgfToken readToken();
     bool readValue();
     // The end of the plain bytes of a value from from: the first "]", "\\",
     // or byte that may lead a double-byte character.
