@@ -137,9 +137,9 @@ private:
     void readBody(BranchNode* root);
     // Reads the properties of one plain value that follow (the tokenizer's
     // peekPlainProperty) into node, as the Identifier and Value tokens of
-    // readBody would. A tag goes to the node's tags straight from the text;
-    // id becomes the identifier of any other property read. No value can
-    // follow a plain property, so id is not asked for after a tag.
+    // readBody would. A tag or a comment goes to the node straight from the
+    // text; id becomes the identifier of any other property read. No value
+    // can follow a plain property, so id is not asked for after those.
     void readPlainProperties(BaseNode* node, const std::string*& id);
     bool readTail(BranchNode* root);
     bool dispatch(const std::string& id, const std::string& value, BaseNode* node);
