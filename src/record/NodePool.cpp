@@ -70,10 +70,10 @@ std::byte* mapBlock(bool makePages)
 // Makes the next block while the current one fills, on a thread of its own:
 // making a block's pages took a sixth of reading a large record, time the
 // reading thread no longer waits for. One spare block is kept ready for each
-// pool that has taken a block (with one spare for both, a pool that came
-// for a block shortly after the other found none in one take of four); a
-// taker that finds none (it used blocks faster than they were made) makes
-// one itself.
+// pool that has taken a block (with one spare for both, the reading thread
+// found none six times while reading a million nodes: the other pool had
+// just taken it); a taker that finds none (it used blocks faster than they
+// were made) makes one itself.
 class BlockMaker {
 public:
     static constexpr std::size_t kPools = 2;

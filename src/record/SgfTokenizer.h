@@ -66,7 +66,8 @@ public:
     // Reads the property peekPlainProperty found: the identifier, the value
     // and the position become what the two tokens of next() leave.
     void takePlainProperty(const PlainProperty& property);
-    // Steps over it without copying its identifier and value.
+    // Steps over it without copying its identifier and value: identifierText()
+    // and valueText() keep those read before.
     void skipPlainProperty(const PlainProperty& property);
 
     // The identifier, the unescaped value, or the token's own text.

@@ -229,6 +229,9 @@ TEST_F(SgfReaderTest, RecordsNeverLoseData)
             "{t=GM[1]};B0,0#1{t=N[2][3]V[1][4]};W1,1#2{t=XX[1][2]}",
             notSupported("V") + notSupported("N") + notSupported("N") + notSupported("V") + notSupported("XX")
                 + notSupported("XX")},
+        {"a second value after a plain tag, or after white space, stays with its tag",
+            "(;GM[1];B[aa]N[1][2]V[3] [4];W[bb])", "{t=GM[1]};B0,0#1{t=N[1][2]V[3][4]};W1,1#2",
+            notSupported("N") + notSupported("N") + notSupported("V") + notSupported("V")},
         {"plain tags around an escaped one and a setup point list",
             "(;GM[1];B[aa]V[1]N[a\\]b]XX[3]AB[cc]YY[4])", "{t=GM[1]};B0,0#1{t=AB[cc]N[a\\]b]V[1]XX[3]YY[4]}",
             notSupported("V") + notSupported("N") + notSupported("XX") + notSupported("YY")},
