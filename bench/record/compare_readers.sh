@@ -67,7 +67,7 @@ gtp_script() {
   echo "$work/gtp-$(basename "$1").txt"
 }
 
-# time_rounds FILE "NAME|COMMAND"...: runs every command once per round, in
+# time_rounds "NAME|COMMAND"...: runs every command once per round, in
 # turns (the order reversed every other round), after one warm-up round. On
 # a shared machine the speed drifts over seconds; readers timed one after
 # the other in turns see the same drift, and the ratio of each round
