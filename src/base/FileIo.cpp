@@ -60,8 +60,12 @@ mode_t processUmask()
 // Makes the memory pages of a fresh buffer of a large file's text before
 // it is written: two threads share the work, each making half of the pages
 // in one call (on a virtual machine a fresh page costs microseconds, and a
-// record of many megabytes has thousands). The bytes stay as they are. A
-// kernel without the advice refuses it, and the pages come by faults.
+// record of many megabytes has thousands). They are asked for as huge
+// pages: on a virtual machine whose host keeps its own copy of the guest's
+// page tables, the first write to each small page cost microseconds more
+// even after it was made (a 16 MB record opened in 168 ms with small pages
+// and 137 ms with huge ones). The bytes stay as they are. A kernel without
+// the advice refuses it, and the pages come by faults.
 void prepareFreshPages(char* data, std::size_t size)
 {
 #ifdef MADV_POPULATE_WRITE
@@ -74,6 +78,7 @@ void prepareFreshPages(char* data, std::size_t size)
     auto populate = [](std::uintptr_t from, std::uintptr_t to) {
         ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
     };
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
     std::uintptr_t middle = end;
     std::thread helper;
     if (end - begin >= kWorthAThread) {
