@@ -36,16 +36,39 @@ constexpr std::size_t kClasses = 16; // objects up to 256 bytes
 // when the reading thread made them itself, a 100 MB record read in 2.35 s
 // instead of 1.71 s. So only the maker's thread makes huge pages.
 constexpr std::size_t kBlockSize = std::size_t {2} << 20;
+// A pool's first block is smaller and gets its pages as they are touched: a
+// small record touches a few of them, and a large one does not wait for
+// hundreds of single page faults (on the machine above, 5 ms for the 2 MB
+// of a first block of kBlockSize in each pool) before blocks made ahead
+// take over.
+constexpr std::size_t kFirstBlockSize = std::size_t {256} << 10;
 
 struct FreeSlot {
     FreeSlot* next;
 };
 
-// How a new block gets its memory pages.
+struct Block {
+    std::byte* start;
+    std::size_t size;
+};
+
+// A pool's first block (kFirstBlockSize), its pages made as they are
+// touched.
+Block mapFirstBlock()
+{
+    void* memory
+        = ::mmap(nullptr, kFirstBlockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        throw std::bad_alloc();
+    return {static_cast<std::byte*>(memory), kFirstBlockSize};
+}
+
+// How a block of kBlockSize gets its memory pages, all at once: every byte
+// of it is written soon, and one call makes all its pages, where touching
+// them made one page fault each.
 enum class BlockPages {
-    Touched, // each as it is first touched: for a block that may stay nearly empty
-    Small, // all at once, small pages
-    Huge, // all at once, as a huge page where the kernel has one (see kBlockSize)
+    Small,
+    Huge, // as a huge page where the kernel has one (see kBlockSize)
 };
 
 // A block of kBlockSize bytes aligned to kBlockSize, so that it can be one
@@ -65,13 +88,10 @@ std::byte* mapBlock(BlockPages pages)
     if (std::byte* end = block + kBlockSize; end != start + mapped)
         ::munmap(end, static_cast<std::size_t>(start + mapped - end));
 #ifdef MADV_POPULATE_WRITE
-    // Every byte of a block made whole is written soon: one call makes all
-    // its pages, where touching them made one page fault each. A kernel
-    // without the advice refuses it, and the pages come by faults as before.
+    // A kernel without the advice refuses it, and the pages come by faults.
     if (pages == BlockPages::Huge)
         ::madvise(block, kBlockSize, MADV_HUGEPAGE);
-    if (pages != BlockPages::Touched)
-        ::madvise(block, kBlockSize, MADV_POPULATE_WRITE);
+    ::madvise(block, kBlockSize, MADV_POPULATE_WRITE);
 #else
     (void)pages;
 #endif
@@ -89,16 +109,17 @@ class BlockMaker {
 public:
     static constexpr std::size_t kPools = 2;
 
-    // firstOfPool: the pool takes its first block.
-    std::byte* take(std::size_t pool, bool firstOfPool)
+    // firstOfPool: the pool takes its first block, which is one of
+    // kFirstBlockSize; the others are of kBlockSize.
+    Block take(std::size_t pool, bool firstOfPool)
     {
-        std::byte* block = spares_[pool].exchange(nullptr, std::memory_order_acquire);
-        // Without a spare the taker makes the block: a pool's first one gets
-        // its pages as they are touched (a small record touches a few of
-        // them), a later one all at once (a large record fills it), in small
-        // pages (see kBlockSize).
-        if (!block)
-            block = mapBlock(firstOfPool ? BlockPages::Touched : BlockPages::Small);
+        // Without a spare the taker makes the block, in small pages (see
+        // kBlockSize).
+        Block block {nullptr, kBlockSize};
+        if (firstOfPool)
+            block = mapFirstBlock();
+        else if (!(block.start = spares_[pool].exchange(nullptr, std::memory_order_acquire)))
+            block.start = mapBlock(BlockPages::Small);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             wanted_[pool] = true;
@@ -194,9 +215,10 @@ public:
         }
         const std::size_t bytes = index * kGranule;
         if (left_ < bytes) {
-            next_ = blockMaker().take(makerSlot_, next_ == nullptr);
-            left_ = kBlockSize;
-            blockBytes_.fetch_add(kBlockSize, std::memory_order_relaxed);
+            const Block block = blockMaker().take(makerSlot_, next_ == nullptr);
+            next_ = block.start;
+            left_ = block.size;
+            blockBytes_.fetch_add(block.size, std::memory_order_relaxed);
         }
         void* memory = next_;
         next_ += bytes;
