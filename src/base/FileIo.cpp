@@ -1,12 +1,13 @@
 #include "base/FileIo.h"
 
+#include "base/FreshPages.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -55,42 +56,6 @@ mode_t processUmask()
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return mask;
-}
-
-// Makes the memory pages of a fresh buffer of a large file's text before
-// it is written: two threads share the work, each making half of the pages
-// in one call (on a virtual machine a fresh page costs microseconds, and a
-// record of many megabytes has thousands). The bytes stay as they are. A
-// kernel without the advice refuses it, and the pages come by faults.
-void prepareFreshPages(char* data, std::size_t size)
-{
-#ifdef MADV_POPULATE_WRITE
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t begin = (start + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (start + size) & ~(page - 1);
-    if (end <= begin)
-        return;
-    auto populate = [](std::uintptr_t from, std::uintptr_t to) {
-        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-    };
-    std::uintptr_t middle = end;
-    std::thread helper;
-    if (end - begin >= kWorthAThread) {
-        middle = begin + (((end - begin) / 2) & ~(page - 1));
-        try {
-            helper = std::thread(populate, middle, end);
-        } catch (const std::system_error&) {
-            middle = end;
-        }
-    }
-    populate(begin, middle);
-    if (helper.joinable())
-        helper.join();
-#else
-    (void)data;
-    (void)size;
-#endif
 }
 
 // Reads a large file's two halves into its text at once, the second on a

@@ -1,5 +1,6 @@
 #include "record/BaseSerializer.h"
 
+#include "base/FreshPages.h"
 #include "base/SgfEscape.h"
 #include "record/GameTree.h"
 #include "record/TagTable.h"
@@ -163,6 +164,7 @@ std::string writeSgf(BranchNode* root, const BaseSerializer& serializer)
     flushAllTags();
     std::string text;
     text.reserve(textLengthEstimate(root));
+    prepareFreshPages(text.data(), text.capacity());
     text += "(;";
     TagTable& tags = bindTags(root);
     tags.remove("GM");

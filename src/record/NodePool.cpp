@@ -27,22 +27,54 @@ namespace {
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kLineGranules = 64 / kGranule;
 constexpr std::size_t kClasses = 16; // objects up to 256 bytes
-// The size of a transparent huge page: where the kernel gives them to every
-// mapping, a block is one page. The blocks are not advised as huge pages
-// (MADV_HUGEPAGE): on a virtual machine that hands freed memory back to its
-// host, every huge page came fresh from the host, and reading a 100 MB
-// record took 2.35 s instead of 1.71 s; small pages come from memory the
-// guest freed a moment ago.
+// The size of a transparent huge page: the block maker's blocks are made
+// as one (BlockPages::Huge). On a virtual machine whose host keeps its own
+// copy of the guest's page tables, the first write to each small page cost
+// microseconds even after the page was made: 64 MB of nodes took 85 ms to
+// write in small pages and 2 ms in huge ones. A huge page that comes fresh
+// from the host (one that hands freed memory back) takes longer to make:
+// when the reading thread made them itself, a 100 MB record read in 2.35 s
+// instead of 1.71 s. So only the maker's thread makes huge pages.
 constexpr std::size_t kBlockSize = std::size_t {2} << 20;
+// A pool's first block is smaller and gets its pages as they are touched: a
+// small record touches a few of them, and a large one does not wait for
+// hundreds of single page faults (on the machine above, 5 ms for the 2 MB
+// of a first block of kBlockSize in each pool) before blocks made ahead
+// take over.
+constexpr std::size_t kFirstBlockSize = std::size_t {256} << 10;
 
 struct FreeSlot {
     FreeSlot* next;
 };
 
-// A block of kBlockSize bytes aligned to kBlockSize, so that a kernel that
-// makes huge pages on its own can back it with one. Maps twice that and
-// trims both ends: mmap only promises page alignment.
-std::byte* mapBlock(bool makePages)
+struct Block {
+    std::byte* start;
+    std::size_t size;
+};
+
+// A pool's first block (kFirstBlockSize), its pages made as they are
+// touched.
+Block mapFirstBlock()
+{
+    void* memory
+        = ::mmap(nullptr, kFirstBlockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        throw std::bad_alloc();
+    return {static_cast<std::byte*>(memory), kFirstBlockSize};
+}
+
+// How a block of kBlockSize gets its memory pages, all at once: every byte
+// of it is written soon, and one call makes all its pages, where touching
+// them made one page fault each.
+enum class BlockPages {
+    Small,
+    Huge, // as a huge page where the kernel has one (see kBlockSize)
+};
+
+// A block of kBlockSize bytes aligned to kBlockSize, so that it can be one
+// huge page. Maps twice that and trims both ends: mmap only promises page
+// alignment.
+std::byte* mapBlock(BlockPages pages)
 {
     const std::size_t mapped = 2 * kBlockSize;
     void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -56,13 +88,12 @@ std::byte* mapBlock(bool makePages)
     if (std::byte* end = block + kBlockSize; end != start + mapped)
         ::munmap(end, static_cast<std::size_t>(start + mapped - end));
 #ifdef MADV_POPULATE_WRITE
-    // Every byte of a block is written soon: one call makes all its pages,
-    // where touching them made one page fault each. A kernel without the
-    // advice refuses it, and the pages come by faults as before.
-    if (makePages)
-        ::madvise(block, kBlockSize, MADV_POPULATE_WRITE);
+    // A kernel without the advice refuses it, and the pages come by faults.
+    if (pages == BlockPages::Huge)
+        ::madvise(block, kBlockSize, MADV_HUGEPAGE);
+    ::madvise(block, kBlockSize, MADV_POPULATE_WRITE);
 #else
-    (void)makePages;
+    (void)pages;
 #endif
     return block;
 }
@@ -78,15 +109,17 @@ class BlockMaker {
 public:
     static constexpr std::size_t kPools = 2;
 
-    // firstOfPool: the pool takes its first block.
-    std::byte* take(std::size_t pool, bool firstOfPool)
+    // firstOfPool: the pool takes its first block, which is one of
+    // kFirstBlockSize; the others are of kBlockSize.
+    Block take(std::size_t pool, bool firstOfPool)
     {
-        std::byte* block = spares_[pool].exchange(nullptr, std::memory_order_acquire);
-        // Without a spare the taker makes the block: a pool's first one gets
-        // its pages as they are touched (a small record touches a few of
-        // them), a later one all at once (a large record fills it).
-        if (!block)
-            block = mapBlock(!firstOfPool);
+        // Without a spare the taker makes the block, in small pages (see
+        // kBlockSize).
+        Block block {nullptr, kBlockSize};
+        if (firstOfPool)
+            block = mapFirstBlock();
+        else if (!(block.start = spares_[pool].exchange(nullptr, std::memory_order_acquire)))
+            block.start = mapBlock(BlockPages::Small);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             wanted_[pool] = true;
@@ -122,7 +155,7 @@ private:
                 if (!wanted[pool] || spares_[pool].load(std::memory_order_relaxed))
                     continue;
                 try {
-                    spares_[pool].store(mapBlock(true), std::memory_order_release);
+                    spares_[pool].store(mapBlock(BlockPages::Huge), std::memory_order_release);
                 } catch (const std::bad_alloc&) {
                 }
             }
@@ -182,9 +215,10 @@ public:
         }
         const std::size_t bytes = index * kGranule;
         if (left_ < bytes) {
-            next_ = blockMaker().take(makerSlot_, next_ == nullptr);
-            left_ = kBlockSize;
-            blockBytes_.fetch_add(kBlockSize, std::memory_order_relaxed);
+            const Block block = blockMaker().take(makerSlot_, next_ == nullptr);
+            next_ = block.start;
+            left_ = block.size;
+            blockBytes_.fetch_add(block.size, std::memory_order_relaxed);
         }
         void* memory = next_;
         next_ += bytes;

@@ -27,6 +27,9 @@ public:
     std::size_t size() const { return uses_.size(); }
     void truncate(std::size_t count);
     void clear();
+    // Makes room for count messages in all, so that adding them copies
+    // nothing.
+    void reserve(std::size_t count) { uses_.reserve(count); }
 
     // Every message followed by "\n", in the order added.
     const std::string& text() const;
