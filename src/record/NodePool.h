@@ -3,8 +3,8 @@
 #include <cstddef>
 
 // Memory for tree nodes. Large records hold millions of small nodes; taking
-// them from big blocks (2 MB, aligned for huge pages) saves the allocator's
-// per-object header and most of its time. Freed nodes are reused by later
+// them from big blocks (2 MB, made ahead as huge pages; a pool's first block
+// is smaller) saves the allocator's per-object header and most of its time. Freed nodes are reused by later
 // nodes of the same size; the blocks themselves stay with the process.
 // Sanitizer builds use the normal allocator so that use-after-free of nodes
 // is still caught.
