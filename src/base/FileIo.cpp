@@ -3,7 +3,6 @@
 #include "base/FreshPages.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>

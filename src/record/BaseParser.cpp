@@ -14,7 +14,7 @@ namespace {
 
 // The bytes of text per message that the log makes room for before a read
 // (the generated record of a million moves logs one per 27 bytes).
-constexpr std::size_t kBytesPerLoggedProperty = 16;
+constexpr std::size_t kBytesPerLoggedMessage = 16;
 
 // Identifiers with handlers are at most 8 letters; as an integer they
 // compare in one step.
@@ -222,7 +222,7 @@ bool BaseParser::parseSgf(std::string_view text, BranchNode* root)
     // A large record may log a message on most nodes: with room for them
     // from the start, the log is not copied as it grows, and no copy takes
     // fresh memory pages. Room that stays unused gets no pages.
-    log_.reserve(text.size() / kBytesPerLoggedProperty);
+    log_.reserve(text.size() / kBytesPerLoggedMessage);
     setTagCodePage(codePage_);
     clearTree(root);
     root_ = root;
